@@ -1,0 +1,11 @@
+# Every target of the project links zv_warnings to get one set of warning flags.
+add_library(zv_warnings INTERFACE)
+target_compile_options(zv_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+  -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wnull-dereference
+  $<$<BOOL:${ZV_WERROR}>:-Werror>)
+
+if(ZV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
