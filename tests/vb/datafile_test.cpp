@@ -1,0 +1,537 @@
+#include "platform/vb/datafile.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <locale>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/vb/runtime_error.h"
+
+namespace zv::vb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs call and expects a RuntimeError with the given number that names file.
+template <typename Call>
+void ExpectFileError(Call call, ErrorNumber number, const std::string& file) {
+    try {
+        call();
+        ADD_FAILURE() << "no error raised, expected error " << static_cast<int>(number);
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.Number(), number);
+        EXPECT_EQ(error.File(), file);
+    }
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(fs::file_size(path), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// A fresh folder per test, removed (with its permissions restored) afterwards.
+class DataFileFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        folder_ = fs::temp_directory_path() / ("zv_datafile_test_" + std::to_string(::getpid()) +
+                                               "_" + std::to_string(counter++));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(folder_, ignored);
+    }
+
+    fs::path folder_;
+};
+
+// ---- Writer ---------------------------------------------------------------------------------
+
+TEST(DataFileWriter, WritesOneValuePerLineWithCrLf) {
+    Writer writer;
+    writer.Write("Ann");
+    writer.Write(std::string("Smith, J"));
+    writer.Write(120);
+    writer.Write(-0.5);
+    writer.Write(1024.7);
+    writer.Write(true);
+    writer.Write(false);
+    writer.Write(Variant());
+    writer.Write(std::string_view());
+    writer.Write(Variant("00:00"));
+    EXPECT_EQ(writer.Text(),
+              "\"Ann\"\r\n\"Smith, J\"\r\n120\r\n-0.5\r\n1024.7\r\n#TRUE#\r\n#FALSE#\r\n"
+              "\"\"\r\n\"\"\r\n\"00:00\"\r\n");
+}
+
+TEST(DataFileWriter, WritesASettingsRecordFromItsFieldKinds) {
+    const std::int16_t bgIndex = 5;
+    const std::int32_t explodeTime = 400;
+    Writer writer;
+    writer.Write(Variant(2));  // SetIndex
+    writer.Write(12);          // BrickCover
+    writer.Write(bgIndex);
+    writer.Write(explodeTime);
+    writer.Write(Variant(2000.0));  // EndDelay
+    writer.Write(false);            // SoundOn
+    EXPECT_EQ(writer.Text(), "2\r\n12\r\n5\r\n400\r\n2000\r\n#FALSE#\r\n");
+
+    Reader reader(writer.Text(), "Zarvellion.cfg");
+    EXPECT_EQ(reader.ReadVariant(), Variant(2));
+    EXPECT_EQ(reader.ReadLong(), 12);
+    EXPECT_EQ(reader.ReadInteger(), bgIndex);
+    EXPECT_EQ(reader.ReadLong(), explodeTime);
+    EXPECT_EQ(reader.ReadVariant(), Variant(2000));
+    EXPECT_FALSE(reader.ReadBoolean());
+}
+
+TEST(DataFileWriter, ReplacesDoubleQuotesSoTheFileReadsBack) {
+    Writer writer;
+    writer.Write("Say \"hi\", Bob");
+    writer.Write(Variant("\""));
+    writer.Write(7);
+    EXPECT_EQ(writer.Text(), "\"Say 'hi', Bob\"\r\n\"'\"\r\n7\r\n");
+
+    Reader reader(writer.Text(), "Zarvellion.hs");
+    EXPECT_EQ(reader.ReadText(), "Say 'hi', Bob");
+    EXPECT_EQ(reader.ReadText(), "'");
+    EXPECT_EQ(reader.ReadInteger(), 7);
+}
+
+TEST(DataFileRoundTrip, ValuesReadBackWithTheirKinds) {
+    const std::vector<Variant> written = {"Smith, J", true,     false, -15,    1024.7,
+                                          0.5,        "00:00",  "12",  "",     "two\r\nlines",
+                                          " padded ", "#TRUE#", 1e20,  1.5e-7, 999999999};
+    Writer writer;
+    for (const Variant& value : written) writer.Write(value);
+
+    Reader reader(writer.Text(), "Zarvellion.hs");
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reader.ReadVariant(), written[i]);
+    }
+    ExpectFileError([&] { reader.ReadVariant(); }, ErrorNumber::InputPastEndOfFile,
+                    "Zarvellion.hs");
+}
+
+TEST(DataFileRoundTrip, EmptyIsWrittenAsAnEmptyTextAndKeepsTheCount) {
+    Writer writer;
+    writer.Write(Variant());
+    writer.Write(3);
+    Reader reader(writer.Text(), "f");
+    EXPECT_EQ(reader.ReadVariant(), Variant(""));
+    EXPECT_EQ(reader.ReadVariant(), Variant(3));
+}
+
+TEST(DataFileRoundTrip, TypedFieldsOfAHighScoreRow) {
+    Writer writer;
+    writer.Write("Smith, J");
+    writer.Write(Variant(-15));
+    writer.Write("00:00");
+    writer.Write(Variant(0.5));
+    writer.Write(Variant(true));
+    Reader reader(writer.Text(), "Zarvellion.hs");
+    EXPECT_EQ(reader.ReadText(), "Smith, J");
+    EXPECT_EQ(reader.ReadNumber(), -15.0);
+    EXPECT_EQ(reader.ReadText(), "00:00");
+    EXPECT_EQ(reader.ReadNumber(), 0.5);
+    EXPECT_TRUE(reader.ReadBoolean());
+}
+
+// ---- Reader syntax --------------------------------------------------------------------------
+
+struct SyntaxCase {
+    const char* name;
+    std::string content;
+    std::vector<Variant> values;  // then no value is left
+};
+
+class DataFileSyntax : public testing::TestWithParam<SyntaxCase> {};
+
+TEST_P(DataFileSyntax, ReadsTheValuesThenRunsOut) {
+    const SyntaxCase& c = GetParam();
+    Reader reader(c.content, "test.cfg");
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reader.ReadVariant(), c.values[i]);
+    }
+    ExpectFileError([&] { reader.ReadVariant(); }, ErrorNumber::InputPastEndOfFile, "test.cfg");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataFileSyntax,
+    testing::Values(
+        SyntaxCase{"CommaSeparated", "1,2,3", {1, 2, 3}},
+        SyntaxCase{"CrLfLines", "1\r\n2\r\n3\r\n", {1, 2, 3}},
+        SyntaxCase{"LfOnlyLines", "1\n\"a\"\n3\n", {1, "a", 3}},
+        SyntaxCase{"CrOnlyLines", "1\r\"a\"\r3", {1, "a", 3}},
+        SyntaxCase{"CommasAndLinesMixed", "1,2\r\n3,4\n", {1, 2, 3, 4}},
+        SyntaxCase{"BlanksBeforeSkipped", "  1 ,\t 2\r\n \t\"a\"", {1, 2, "a"}},
+        SyntaxCase{"TrailingBlanksRemoved", "Smith  \t,x", {"Smith", "x"}},
+        SyntaxCase{"InnerBlanksKept", "Mary Ann ,1", {"Mary Ann", 1}},
+        SyntaxCase{"QuotedThenJunkBeforeComma", "\"Ann\" junk,5\r\n", {"Ann", 5}},
+        SyntaxCase{"QuotedThenJunkBeforeLineEnd", "\"Ann\"x y\r\n7", {"Ann", 7}},
+        SyntaxCase{"QuotedKeepsCommasAndLineEnds", "\"a, b\r\nc\",1", {"a, b\r\nc", 1}},
+        SyntaxCase{"QuotedKeepsBlanks", "\" x \"", {" x "}},
+        SyntaxCase{"BlankLinesSkipped", "\r\n\r\n1\r\n\r\n  \r\n2\r\n\r\n", {1, 2}},
+        SyntaxCase{"CommaBeforeLineEndMakesNoValue", "1,\r\n2", {1, 2}},
+        SyntaxCase{"UnterminatedQuoteRunsToTheEnd", "1,\"abc,def\r\n9", {1, "abc,def\r\n9"}},
+        SyntaxCase{"EmptyValueBetweenCommas", "1,,2", {1, Variant(), 2}},
+        SyntaxCase{"BlankValueBetweenCommas", "1,  ,2", {1, Variant(), 2}},
+        SyntaxCase{"EmptyQuotedIsText", "\"\",1", {"", 1}},
+        SyntaxCase{"BooleansAnyCase", "#TRUE#,#false#,#True#", {true, false, true}},
+        SyntaxCase{"QuotedBooleanIsText", "\"#TRUE#\"", {"#TRUE#"}},
+        SyntaxCase{"QuotedNumberIsText", "\"12\",\"00:00\"", {"12", "00:00"}},
+        SyntaxCase{"NumberForms", "-15,1024.7,.5,1E3,1D2,+4", {-15, 1024.7, 0.5, 1000, 100, 4}},
+        SyntaxCase{"NonNumbersAreText",
+                   "1.2.3,00:00,abc,#2020-01-02#",
+                   {"1.2.3", "00:00", "abc", "#2020-01-02#"}},
+        SyntaxCase{"EmptyFile", "", {}}, SyntaxCase{"OnlyBlankLines", "  \r\n\t\n\r", {}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+struct TextCase {
+    const char* name;
+    std::string content;
+    std::string text;
+};
+
+class DataFileText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(DataFileText, ReadsTheValueAsItStands) {
+    const TextCase& c = GetParam();
+    Reader reader(c.content, "f");
+    EXPECT_EQ(reader.ReadText(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataFileText,
+                         testing::Values(TextCase{"Quoted", "\" Ann \",1", " Ann "},
+                                         TextCase{"Unquoted", "  Ann Lee  ,1", "Ann Lee"},
+                                         TextCase{"UnquotedBoolean", "#TRUE#", "#TRUE#"},
+                                         TextCase{"UnquotedNumberAsWritten", "12.50\r\n", "12.50"},
+                                         TextCase{"EmptyValue", ",x", ""}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// ---- Reading into typed fields --------------------------------------------------------------
+
+enum class Field { Number, Integer, Long, Boolean };
+
+struct FieldCase {
+    const char* name;
+    Field field;
+    std::string content;
+    double value;                      // Booleans as -1 / 0
+    std::optional<ErrorNumber> error;  // when set, value is ignored
+};
+
+double ReadField(Reader& reader, Field field) {
+    switch (field) {
+        case Field::Number:
+            return reader.ReadNumber();
+        case Field::Integer:
+            return reader.ReadInteger();
+        case Field::Long:
+            return reader.ReadLong();
+        case Field::Boolean:
+            return reader.ReadBoolean() ? -1.0 : 0.0;
+    }
+    return 0.0;
+}
+
+class DataFileField : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(DataFileField, ConvertsToTheFieldKind) {
+    const FieldCase& c = GetParam();
+    Reader reader(c.content, "Level.cfg");
+    if (c.error) {
+        ExpectFileError([&] { ReadField(reader, c.field); }, *c.error, "Level.cfg");
+    } else {
+        EXPECT_EQ(ReadField(reader, c.field), c.value);
+    }
+}
+
+constexpr auto kMismatch = ErrorNumber::TypeMismatch;
+constexpr auto kOverflow = ErrorNumber::Overflow;
+
+INSTANTIATE_TEST_SUITE_P(
+    Number, DataFileField,
+    testing::Values(FieldCase{"Negative", Field::Number, "-15", -15, {}},
+                    FieldCase{"Fraction", Field::Number, "1024.7", 1024.7, {}},
+                    FieldCase{"PointFirst", Field::Number, "  .5  ,", 0.5, {}},
+                    FieldCase{"TrueIsMinusOne", Field::Number, "#TRUE#", -1, {}},
+                    FieldCase{"FalseIsZero", Field::Number, "#false#", 0, {}},
+                    FieldCase{"QuotedNumber", Field::Number, "\" 12 \"", 12, {}},
+                    FieldCase{"QuotedExponent", Field::Number, "\"1E3\"", 1000, {}},
+                    FieldCase{"DExponent", Field::Number, "1D2", 100, {}},
+                    FieldCase{"Word", Field::Number, "abc", 0, kMismatch},
+                    FieldCase{"EmptyValue", Field::Number, ",1", 0, kMismatch},
+                    FieldCase{"QuotedWord", Field::Number, "\"abc\"", 0, kMismatch},
+                    FieldCase{"QuotedBoolean", Field::Number, "\"#TRUE#\"", 0, kMismatch},
+                    FieldCase{"TwoPoints", Field::Number, "1.2.3", 0, kMismatch},
+                    FieldCase{"TooLarge", Field::Number, "1e999", 0, kOverflow}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Integer, DataFileField,
+    testing::Values(FieldCase{"TieToEvenDown", Field::Integer, "2.5", 2, {}},
+                    FieldCase{"TieToEvenUp", Field::Integer, "3.5", 4, {}},
+                    FieldCase{"NegativeTie", Field::Integer, "-2.5", -2, {}},
+                    FieldCase{"Largest", Field::Integer, "32767", 32767, {}},
+                    FieldCase{"Smallest", Field::Integer, "-32768", -32768, {}},
+                    FieldCase{"True", Field::Integer, "#TRUE#", -1, {}},
+                    FieldCase{"TooLarge", Field::Integer, "40000", 0, kOverflow},
+                    FieldCase{"TooSmall", Field::Integer, "-32769", 0, kOverflow},
+                    FieldCase{"RoundsOutOfRange", Field::Integer, "32767.5", 0, kOverflow},
+                    FieldCase{"Word", Field::Integer, "abc", 0, kMismatch}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Long, DataFileField,
+    testing::Values(FieldCase{"Largest", Field::Long, "2147483647", 2147483647, {}},
+                    FieldCase{"Smallest", Field::Long, "-2147483648", -2147483648.0, {}},
+                    FieldCase{"BeyondInteger", Field::Long, "40000", 40000, {}},
+                    FieldCase{"HalfToEvenZero", Field::Long, "0.5", 0, {}},
+                    FieldCase{"HalfToEvenTwo", Field::Long, "1.5", 2, {}},
+                    FieldCase{"ThreeBillion", Field::Long, "3e9", 0, kOverflow},
+                    FieldCase{"RoundsOutOfRange", Field::Long, "2147483647.5", 0, kOverflow},
+                    FieldCase{"Word", Field::Long, "abc", 0, kMismatch}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Boolean, DataFileField,
+    testing::Values(FieldCase{"True", Field::Boolean, "#TRUE#", -1, {}},
+                    FieldCase{"FalseAnyCase", Field::Boolean, "#False#", 0, {}},
+                    FieldCase{"Zero", Field::Boolean, "0", 0, {}},
+                    FieldCase{"NonZero", Field::Boolean, "5", -1, {}},
+                    FieldCase{"Fraction", Field::Boolean, "-0.25", -1, {}},
+                    FieldCase{"QuotedNumber", Field::Boolean, "\"1\"", -1, {}},
+                    FieldCase{"Word", Field::Boolean, "abc", 0, kMismatch},
+                    FieldCase{"EmptyValue", Field::Boolean, ",", 0, kMismatch}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// ---- Errors ---------------------------------------------------------------------------------
+
+TEST(DataFileErrors, AHighScoreFileOneValueShortFailsOnTheLastRead) {
+    Writer writer;
+    for (int row = 1; row <= 10; ++row) {
+        writer.Write("Player " + std::to_string(row));
+        writer.Write(1000 - row);
+        writer.Write("01:0" + std::to_string(row % 10));
+        writer.Write(row);
+        writer.Write(row * 2);
+    }
+    std::string text = writer.Text();
+    text.erase(text.rfind("20\r\n"));  // 49 values
+    Reader reader(text, "Zarvellion.hs");
+    for (int read = 1; read < 50; ++read) {
+        SCOPED_TRACE(read);
+        ASSERT_NO_THROW(reader.ReadVariant());
+    }
+    ExpectFileError([&] { reader.ReadVariant(); }, ErrorNumber::InputPastEndOfFile,
+                    "Zarvellion.hs");
+}
+
+TEST(DataFileErrors, FailingReadsCarryTheFileName) {
+    Reader reader("40000,3e9,abc,1e999,7", "Zarvellion.cfg");
+    ExpectFileError([&] { reader.ReadInteger(); }, ErrorNumber::Overflow, "Zarvellion.cfg");
+    ExpectFileError([&] { reader.ReadLong(); }, ErrorNumber::Overflow, "Zarvellion.cfg");
+    ExpectFileError([&] { reader.ReadNumber(); }, ErrorNumber::TypeMismatch, "Zarvellion.cfg");
+    ExpectFileError([&] { reader.ReadVariant(); }, ErrorNumber::Overflow, "Zarvellion.cfg");
+    // A failed conversion still consumes its value.
+    EXPECT_EQ(reader.ReadInteger(), 7);
+}
+
+using DataFileOpen = DataFileFolder;
+
+TEST_F(DataFileOpen, ReadsTheWholeFile) {
+    const fs::path path = folder_ / "Sets.cfg";
+    WriteBytes(path, "1\r\"balls.bmp\",\"mask.bmp\"\r20,8,0,32,32");
+    Reader reader = Reader::Open(path);
+    EXPECT_EQ(reader.ReadInteger(), 1);
+    EXPECT_EQ(reader.ReadText(), "balls.bmp");
+    EXPECT_EQ(reader.ReadText(), "mask.bmp");
+    for (double expected : {20.0, 8.0, 0.0, 32.0, 32.0}) EXPECT_EQ(reader.ReadNumber(), expected);
+    ExpectFileError([&] { reader.ReadNumber(); }, ErrorNumber::InputPastEndOfFile, path.string());
+}
+
+TEST_F(DataFileOpen, AMissingFileIsFileNotFound) {
+    const fs::path path = folder_ / "Zarvellion.cfg";
+    ExpectFileError([&] { Reader::Open(path); }, ErrorNumber::FileNotFound, path.string());
+    const fs::path inMissingFolder = folder_ / "Graphics" / "sets" / "Sets.cfg";
+    ExpectFileError([&] { Reader::Open(inMissingFolder); }, ErrorNumber::FileNotFound,
+                    inMissingFolder.string());
+}
+
+TEST_F(DataFileOpen, ADirectoryIsFileNotFound) {
+    ExpectFileError([&] { Reader::Open(folder_); }, ErrorNumber::FileNotFound, folder_.string());
+}
+
+TEST_F(DataFileOpen, OtherOpenFailuresArePathFileAccessError) {
+    const fs::path tooLong = folder_ / std::string(300, 'x');
+    ExpectFileError([&] { Reader::Open(tooLong); }, ErrorNumber::PathFileAccessError,
+                    tooLong.string());
+}
+
+TEST_F(DataFileOpen, AnUnreadableFileIsPathFileAccessError) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
+    const fs::path path = folder_ / "Level.cfg";
+    WriteBytes(path, "1\r\n");
+    fs::permissions(path, fs::perms::none);
+    ExpectFileError([&] { Reader::Open(path); }, ErrorNumber::PathFileAccessError, path.string());
+}
+
+// ---- Locale independence --------------------------------------------------------------------
+
+// Sets the global C and C++ locales for the test's duration.
+class GlobalLocale {
+public:
+    explicit GlobalLocale(const std::locale& locale)
+        : oldLocale_(std::locale::global(locale)), oldCLocale_(std::setlocale(LC_ALL, nullptr)) {}
+    GlobalLocale(const GlobalLocale&) = delete;
+    GlobalLocale& operator=(const GlobalLocale&) = delete;
+    ~GlobalLocale() {
+        std::locale::global(oldLocale_);
+        std::setlocale(LC_ALL, oldCLocale_.c_str());
+    }
+
+private:
+    std::locale oldLocale_;
+    std::string oldCLocale_;
+};
+
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+void ExpectPointDecimals() {
+    Writer writer;
+    writer.Write(1024.7);
+    writer.Write(Variant(-0.5));
+    EXPECT_EQ(writer.Text(), "1024.7\r\n-0.5\r\n");
+    Reader reader("1024.7,-0.5", "f");
+    EXPECT_EQ(reader.ReadNumber(), 1024.7);
+    EXPECT_EQ(reader.ReadVariant(), Variant(-0.5));
+}
+
+TEST(DataFileLocale, PointDecimalsUnderACommaDecimalSystemLocale) {
+    std::locale german;
+    try {
+        german = std::locale("de_DE.UTF-8");
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    }
+    GlobalLocale scoped(german);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    ExpectPointDecimals();
+}
+
+TEST(DataFileLocale, PointDecimalsUnderACommaDecimalStreamLocale) {
+    GlobalLocale scoped(std::locale(std::locale::classic(), new CommaDecimal));
+    ExpectPointDecimals();
+}
+
+// ---- Saving ---------------------------------------------------------------------------------
+
+using SaveFile = DataFileFolder;
+
+TEST_F(SaveFile, ReplacesTheFileAndLeavesNoTemporary) {
+    const fs::path path = folder_ / "Zarvellion.cfg";
+    WriteBytes(path, "old contents that are longer than the new ones\r\n");
+    SaveFileReplacing(path, "1\r\n#TRUE#\r\n");
+    EXPECT_EQ(ReadBytes(path), "1\r\n#TRUE#\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+TEST_F(SaveFile, CreatesAFileThatDidNotExist) {
+    const fs::path path = folder_ / "Zarvellion.hs";
+    SaveFileReplacing(path, "\"Ann\"\r\n");
+    EXPECT_EQ(ReadBytes(path), "\"Ann\"\r\n");
+}
+
+TEST_F(SaveFile, AReadOnlyFolderIsPermissionDeniedAndKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    const fs::path path = folder_ / "Zarvellion.cfg";
+    WriteBytes(path, "old\r\n");
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec);
+    ExpectFileError([&] { SaveFileReplacing(path, "new\r\n"); }, ErrorNumber::PermissionDenied,
+                    path.string());
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_FALSE(fs::exists(folder_ / "Zarvellion.cfg.tmp"));
+}
+
+TEST_F(SaveFile, ATargetThatIsAFolderFailsAndStaysWhole) {
+    const fs::path path = folder_ / "Zarvellion.cfg";
+    fs::create_directory(path);
+    WriteBytes(path / "inside", "kept");
+    ExpectFileError([&] { SaveFileReplacing(path, "new\r\n"); }, ErrorNumber::PathFileAccessError,
+                    path.string());
+    EXPECT_EQ(ReadBytes(path / "inside"), "kept");
+    EXPECT_FALSE(fs::exists(folder_ / "Zarvellion.cfg.tmp"));
+}
+
+TEST_F(SaveFile, AMissingFolderIsPathFileAccessError) {
+    const fs::path path = folder_ / "missing" / "Zarvellion.cfg";
+    ExpectFileError([&] { SaveFileReplacing(path, "new\r\n"); }, ErrorNumber::PathFileAccessError,
+                    path.string());
+    EXPECT_FALSE(fs::exists(folder_ / "missing"));
+}
+
+// Limits the size of files this process may write, so that a write fails half-way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // get EFBIG instead of the signal
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(SaveFile, AWriteFailingHalfWayKeepsTheOldFileAndRemovesTheTemporary) {
+    const fs::path path = folder_ / "Zarvellion.hs";
+    const std::string old = "\"Ann\"\r\n120\r\n";
+    WriteBytes(path, old);
+    {
+        FileSizeLimit limit(16);
+        ExpectFileError([&] { SaveFileReplacing(path, std::string(4096, 'x')); },
+                        ErrorNumber::PathFileAccessError, path.string());
+    }
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_FALSE(fs::exists(folder_ / "Zarvellion.hs.tmp"));
+}
+
+}  // namespace
+}  // namespace zv::vb

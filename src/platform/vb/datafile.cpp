@@ -1,0 +1,292 @@
+#include "platform/vb/datafile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <utility>
+
+#include "platform/vb/numbers.h"
+
+namespace zv::vb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view lowerWord) {
+    if (text.size() != lowerWord.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lowerWord[i]) return false;
+    }
+    return true;
+}
+
+// Closes a POSIX file descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int Get() const { return fd_; }
+    // Closes now and returns errno of a failed close, or 0.
+    int Close() {
+        int result = ::close(std::exchange(fd_, -1));
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+std::string ReadWholeFile(const fs::path& path, const std::string& name) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        bool missing = errno == ENOENT || errno == ENOTDIR || errno == EISDIR;
+        throw RuntimeError(missing ? ErrorNumber::FileNotFound : ErrorNumber::PathFileAccessError,
+                           name);
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        throw RuntimeError(ErrorNumber::PathFileAccessError, name);
+    }
+    if (S_ISDIR(info.st_mode)) throw RuntimeError(ErrorNumber::FileNotFound, name);
+
+    std::string content;
+    std::array<char, 65536> buffer{};
+    for (;;) {
+        ssize_t n = ::read(file.Get(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw RuntimeError(ErrorNumber::PathFileAccessError, name);
+        if (n == 0) break;
+        content.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    return content;
+}
+
+// Writes all of content; returns errno of the failure, or 0.
+int WriteAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        ssize_t n = ::write(fd, content.data(), content.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        content.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+RuntimeError SaveError(int error, const std::string& name) {
+    bool denied = error == EACCES || error == EPERM || error == EROFS;
+    return RuntimeError(denied ? ErrorNumber::PermissionDenied : ErrorNumber::PathFileAccessError,
+                        name);
+}
+
+// Makes the rename itself durable. Best effort: the file is already complete under its name.
+void SyncFolder(const fs::path& path) {
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+}  // namespace
+
+Reader Reader::Open(const fs::path& path) {
+    std::string name = path.string();
+    std::string content = ReadWholeFile(path, name);
+    return Reader(std::move(content), std::move(name));
+}
+
+Reader::Reader(std::string content, std::string fileName)
+    : content_(std::move(content)), fileName_(std::move(fileName)) {}
+
+void Reader::Fail(ErrorNumber number) const {
+    throw RuntimeError(number, fileName_);
+}
+
+Reader::Token Reader::NextToken() {
+    while (pos_ < content_.size() && (IsBlank(content_[pos_]) || IsLineEnd(content_[pos_]))) {
+        ++pos_;
+    }
+    if (pos_ >= content_.size()) Fail(ErrorNumber::InputPastEndOfFile);
+    return content_[pos_] == '"' ? ReadQuoted() : ReadUnquoted();
+}
+
+Reader::Token Reader::ReadQuoted() {
+    std::string_view content = content_;
+    std::size_t start = pos_ + 1;
+    std::size_t close = content.find('"', start);
+    if (close == std::string_view::npos) {
+        pos_ = content.size();
+        return {content.substr(start), true};
+    }
+    pos_ = close + 1;
+    SkipPastSeparator();
+    return {content.substr(start, close - start), true};
+}
+
+Reader::Token Reader::ReadUnquoted() {
+    std::string_view content = content_;
+    std::size_t start = pos_;
+    std::size_t end = content.find_first_of(",\r\n", start);
+    if (end == std::string_view::npos) end = content.size();
+    std::string_view text = content.substr(start, end - start);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    pos_ = end;
+    SkipPastSeparator();
+    return {text, false};
+}
+
+// Moves past whatever is left of the current value and the comma or line end that ends it.
+void Reader::SkipPastSeparator() {
+    while (pos_ < content_.size() && content_[pos_] != ',' && !IsLineEnd(content_[pos_])) ++pos_;
+    if (pos_ >= content_.size()) return;
+    if (content_[pos_] == '\r' && pos_ + 1 < content_.size() && content_[pos_ + 1] == '\n') ++pos_;
+    ++pos_;
+}
+
+double Reader::NumberOf(const Token& token) const {
+    if (!token.quoted) {
+        if (EqualsIgnoringCase(token.text, "#true#")) return -1.0;
+        if (EqualsIgnoringCase(token.text, "#false#")) return 0.0;
+    }
+    double number = 0.0;
+    bool numeric = false;
+    try {
+        numeric = ParseNumber(token.text, number);
+    } catch (const RuntimeError& error) {
+        Fail(error.Number());
+    }
+    if (!numeric) Fail(ErrorNumber::TypeMismatch);
+    return number;
+}
+
+Variant Reader::ReadVariant() {
+    Token token = NextToken();
+    if (token.quoted) return Variant(token.text);
+    if (token.text.empty()) return Variant();
+    if (EqualsIgnoringCase(token.text, "#true#")) return Variant(true);
+    if (EqualsIgnoringCase(token.text, "#false#")) return Variant(false);
+    double number = 0.0;
+    try {
+        if (ParseNumber(token.text, number)) return Variant(number);
+    } catch (const RuntimeError& error) {
+        Fail(error.Number());
+    }
+    return Variant(token.text);
+}
+
+std::string Reader::ReadText() {
+    return std::string(NextToken().text);
+}
+
+double Reader::ReadNumber() {
+    return NumberOf(NextToken());
+}
+
+std::int16_t Reader::ReadInteger() {
+    double number = ReadNumber();
+    try {
+        return CInt(number);
+    } catch (const RuntimeError& error) {
+        Fail(error.Number());
+    }
+}
+
+std::int32_t Reader::ReadLong() {
+    double number = ReadNumber();
+    try {
+        return CLng(number);
+    } catch (const RuntimeError& error) {
+        Fail(error.Number());
+    }
+}
+
+bool Reader::ReadBoolean() {
+    return ReadNumber() != 0.0;
+}
+
+void Writer::Write(const Variant& value) {
+    switch (value.GetKind()) {
+        case Variant::Kind::Empty:
+            Write(std::string_view());
+            return;
+        case Variant::Kind::Number:
+            Write(value.ToNumber());
+            return;
+        case Variant::Kind::Text:
+            Write(value.ToText());
+            return;
+        case Variant::Kind::Boolean:
+            Write(value.ToBoolean());
+            return;
+    }
+}
+
+void Writer::Write(double number) {
+    text_ += NumberText(number);
+    EndLine();
+}
+
+void Writer::Write(std::int32_t number) {
+    Write(static_cast<double>(number));
+}
+
+void Writer::Write(std::string_view text) {
+    text_ += '"';
+    for (char c : text) text_ += c == '"' ? '\'' : c;
+    text_ += '"';
+    EndLine();
+}
+
+void Writer::Write(const std::string& text) {
+    Write(std::string_view(text));
+}
+
+void Writer::Write(const char* text) {
+    Write(std::string_view(text));
+}
+
+void Writer::Write(bool boolean) {
+    text_ += boolean ? "#TRUE#" : "#FALSE#";
+    EndLine();
+}
+
+void Writer::EndLine() {
+    text_ += "\r\n";
+}
+
+void SaveFileReplacing(const fs::path& path, std::string_view content) {
+    const std::string name = path.string();
+    fs::path temp = path;
+    temp += ".tmp";
+    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (file.Get() < 0) throw SaveError(errno, name);
+
+    int error = WriteAll(file.Get(), content);
+    if (error == 0 && ::fsync(file.Get()) != 0) error = errno;
+    int closeError = file.Close();
+    if (error == 0) error = closeError;
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        throw SaveError(error, name);
+    }
+    SyncFolder(path);
+}
+
+}  // namespace zv::vb

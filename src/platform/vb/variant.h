@@ -34,8 +34,8 @@ public:
     double ToNumber() const;
     /// As text: Empty is "", a number its plain form, a Boolean "True" or "False".
     std::string ToText() const;
-    /// As a Boolean: a number is True when not 0; "True"/"False" texts (any case) as named;
-    /// any other text is error 13.
+    /// As a Boolean: a number is True when not 0; "True"/"False" texts (any case) as named, a
+    /// text that reads as a number as that number; any other text is error 13.
     bool ToBoolean() const;
 
     friend bool operator==(const Variant&, const Variant&) = default;

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/vb/runtime_error.h"
+#include "platform/vb/variant.h"
+
+namespace zv::vb {
+
+/// @brief Reads the values of a data file one at a time, in file order.
+///
+/// The syntax: values are separated by a comma or a line end (CR LF, LF or CR). Blanks (space,
+/// tab) before a value are skipped, and so are line ends where a value would start, so blank
+/// lines make no values. A value that begins with a double quote is the text up to the next
+/// double quote (commas and line ends inside belong to it; an unterminated quote runs to the end
+/// of the file), and whatever follows it up to the next comma or line end is skipped. Any other
+/// value runs up to the next comma or line end, trailing blanks removed; nothing between two
+/// commas ("1,,2") is an empty value. The values after the last one read are never looked at.
+///
+/// Each read takes one value and converts it to the kind asked for:
+/// - ReadVariant: a quoted value is a Text, #TRUE#/#FALSE# (any case) a Boolean, a value that
+///   reads as a number (ParseNumber) a Number, an empty value Empty, anything else a Text.
+/// - ReadText: the text of the value; unquoted values as they stand ("#TRUE#" stays "#TRUE#").
+/// - ReadNumber: a number; #TRUE# is -1 and #FALSE# 0; a quoted text that reads as a number
+///   gives that number. Any other value, the empty value included, is error 13 (Type mismatch):
+///   we refuse text that is no number rather than read it as 0.
+/// - ReadInteger, ReadLong: the number as ReadNumber reads it, taken to 16 or 32 bits by CInt or
+///   CLng (to the nearest, ties to the even one); outside the range error 6 (Overflow).
+/// - ReadBoolean: #TRUE#/#FALSE#, or a number (True when not 0); anything else error 13.
+///
+/// Reading when no value is left is error 62 (Input past end of file). A number too large for
+/// a double is error 6. Every error thrown carries the file's name.
+class Reader {
+public:
+    /// @brief Reads the whole file at path. A missing file, or a directory, is error 53 (File
+    /// not found); any other failure to open or read it is error 75 (Path/File access error).
+    static Reader Open(const std::filesystem::path& path);
+
+    /// @brief Reads from content, the whole text of a file; fileName names it in errors.
+    Reader(std::string content, std::string fileName);
+
+    Variant ReadVariant();
+    std::string ReadText();
+    double ReadNumber();
+    std::int16_t ReadInteger();
+    std::int32_t ReadLong();
+    bool ReadBoolean();
+
+private:
+    struct Token {
+        std::string_view text;
+        bool quoted = false;
+    };
+
+    Token NextToken();
+    Token ReadQuoted();
+    Token ReadUnquoted();
+    void SkipPastSeparator();
+    double NumberOf(const Token& token) const;
+    [[noreturn]] void Fail(ErrorNumber number) const;
+
+    std::string content_;
+    std::string fileName_;
+    std::size_t pos_ = 0;
+};
+
+/// @brief Builds the text of a data file, one value per line, every line ending with CR LF.
+///
+/// A text is written in double quotes, a number in plain decimal with a point (NumberText, never
+/// the locale's form), a Boolean as #TRUE# or #FALSE#, and an Empty value as "" (an empty
+/// text), so that the file always holds one value per line. The format has no escape for a
+/// double quote inside a text: each one is written as an apostrophe ('), so that the file reads
+/// back with the same number of values.
+class Writer {
+public:
+    void Write(const Variant& value);
+    void Write(double number);
+    /// A whole number; also takes the 16-bit fields without an ambiguous call.
+    void Write(std::int32_t number);
+    void Write(std::string_view text);
+    void Write(const std::string& text);
+    /// A literal text: without this overload a const char* would be written as a Boolean.
+    void Write(const char* text);
+    void Write(bool boolean);
+
+    /// @brief The text of the file written so far.
+    const std::string& Text() const { return text_; }
+
+private:
+    void EndLine();
+
+    std::string text_;
+};
+
+/// @brief Replaces the file at path by content without ever leaving it half-written.
+///
+/// Writes content to path + ".tmp" in the same folder, flushes it to the disk, closes it and
+/// renames it over path. On any failure the old file stays whole, the temporary file is removed
+/// and a RuntimeError naming path is thrown: error 70 (Permission denied) when access is denied,
+/// error 75 (Path/File access error) otherwise.
+void SaveFileReplacing(const std::filesystem::path& path, std::string_view content);
+
+}  // namespace zv::vb
