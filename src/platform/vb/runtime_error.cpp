@@ -12,6 +12,7 @@ std::string_view StandardDescription(ErrorNumber number) {
         case ErrorNumber::InputPastEndOfFile: return "Input past end of file";
         case ErrorNumber::PermissionDenied: return "Permission denied";
         case ErrorNumber::PathFileAccessError: return "Path/File access error";
+        case ErrorNumber::ControlArrayElementMissing: return "Control array element doesn't exist";
         case ErrorNumber::InvalidPicture: return "Invalid picture";
     }
     return "Application-defined or object-defined error";
@@ -19,9 +20,10 @@ std::string_view StandardDescription(ErrorNumber number) {
 
 namespace {
 std::string Message(ErrorNumber number, const std::string& file) {
-    std::string text = "Run-time error '" + std::to_string(static_cast<int>(number)) + "': ";
-    text += StandardDescription(number);
-    if (!file.empty()) text += " (" + file + ")";
+    std::string text = "Run-time error '";
+    text.append(std::to_string(static_cast<int>(number))).append("': ");
+    text.append(StandardDescription(number));
+    if (!file.empty()) text.append(" (").append(file).append(")");
     return text;
 }
 }  // namespace

@@ -16,6 +16,7 @@ enum class ErrorNumber : int {
     InputPastEndOfFile = 62,
     PermissionDenied = 70,
     PathFileAccessError = 75,
+    ControlArrayElementMissing = 340,
     InvalidPicture = 481,
 };
 
