@@ -1,5 +1,8 @@
 #include "platform/vb/runtime_error.h"
 
+#include <locale>
+#include <sstream>
+
 namespace zv::vb {
 
 std::string_view StandardDescription(ErrorNumber number) {
@@ -20,11 +23,11 @@ std::string_view StandardDescription(ErrorNumber number) {
 
 namespace {
 std::string Message(ErrorNumber number, const std::string& file) {
-    std::string text = "Run-time error '";
-    text.append(std::to_string(static_cast<int>(number))).append("': ");
-    text.append(StandardDescription(number));
-    if (!file.empty()) text.append(" (").append(file).append(")");
-    return text;
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << "Run-time error '" << static_cast<int>(number) << "': " << StandardDescription(number);
+    if (!file.empty()) text << " (" << file << ")";
+    return text.str();
 }
 }  // namespace
 
