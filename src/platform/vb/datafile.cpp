@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/vb/ascii.h"
 #include "platform/vb/numbers.h"
 
 namespace zv::vb {
@@ -16,21 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 bool IsLineEnd(char c) {
     return c == '\r' || c == '\n';
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view lowerWord) {
-    if (text.size() != lowerWord.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lowerWord[i]) return false;
-    }
-    return true;
 }
 
 // Closes a POSIX file descriptor when it goes out of scope.

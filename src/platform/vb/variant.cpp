@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <system_error>
 
+#include "platform/vb/ascii.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/runtime_error.h"
 
@@ -12,9 +13,6 @@ namespace zv::vb {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -23,16 +21,6 @@ std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view lowerWord) {
-    if (text.size() != lowerWord.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lowerWord[i]) return false;
-    }
-    return true;
 }
 
 // The pieces of a number's text, checked by hand so that from_chars only ever sees the plain
