@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config          # build tools
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev
   libgif-dev libfontconfig-dev fonts-liberation
   libgtest-dev libbenchmark-dev             # tests and benchmarks
   clang libclang-rt-dev                     # the libFuzzer target
