@@ -1,56 +1,42 @@
-// Zarvellion: starts the window and runs until it is closed.
-#include <SDL.h>
-
+// Zarvellion: opens the window and runs the program until it ends.
 #include <cstdio>
-#include <cstdlib>
-#include <string_view>
+#include <exception>
+#include <memory>
+
+#include "platform/backend/sdl_backend.h"
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
+#include "platform/run_program.h"
 
 namespace {
 
-// SDL quietly falls back to a video driver that shows nothing when no display can be reached;
-// unless that driver was asked for, the game cannot be seen and must say so.
-bool DisplayReachable() {
-    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) return false;
-    const std::string_view name(driver);
-    const bool invisible = name == "offscreen" || name == "dummy";
-    return !invisible || (requested != nullptr && name == requested);
-}
-
-int NoDisplay() {
-    std::fputs("zarvellion: no display available (is DISPLAY or WAYLAND_DISPLAY set?)\n", stderr);
-    SDL_Quit();
-    return EXIT_FAILURE;
-}
+// The screen shown until the game's own screens take over: an empty black screen that Esc closes.
+class StartScreen final : public zv::forms::Form {
+public:
+    explicit StartScreen(zv::forms::Application& app) : Form(app) {
+        SetWindowState(zv::forms::WindowState::Maximized);
+        SetBackColor(zv::gdi::ColorRef{0x000000});
+        SetKeyPreview(true);
+    }
+    void Form_KeyDown(int& keyCode, int /*shift*/) override {
+        if (keyCode == 27) App().End(0);
+    }
+};
 
 }  // namespace
 
 int main() {
-    const bool videoRequested = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
-    const bool displayNamed =
-        SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
-    if (!videoRequested && !displayNamed) return NoDisplay();
-    if (!videoRequested && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
-        // Only an X display is named: do not let SDL probe Wayland, which prints its own noise.
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    std::unique_ptr<zv::backend::SdlBackend> backend;
+    try {
+        backend = std::make_unique<zv::backend::SdlBackend>();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zarvellion: %s\n", e.what());
+        return zv::kFatalErrorExitCode;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !DisplayReachable()) return NoDisplay();
-    SDL_Window* window = SDL_CreateWindow("Zarvellion", SDL_WINDOWPOS_UNDEFINED,
-                                          SDL_WINDOWPOS_UNDEFINED, 800, 600,
-                                          SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
-    if (window == nullptr) {
-        std::fprintf(stderr, "zarvellion: cannot open a window (%s)\n", SDL_GetError());
-        SDL_Quit();
-        return EXIT_FAILURE;
-    }
-    SDL_Event event;
-    bool running = true;
-    while (running && SDL_WaitEvent(&event) != 0) {
-        running = !(event.type == SDL_QUIT ||
-                    (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE));
-    }
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return EXIT_SUCCESS;
+    zv::forms::Application app(*backend);
+    std::unique_ptr<StartScreen> start;
+    return zv::RunProgram(app, [&]() -> zv::forms::Form& {
+        start = std::make_unique<StartScreen>(app);
+        return *start;
+    });
 }

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/clock.h"
+#include "platform/gdi/surface.h"
+
+namespace zv::backend {
+
+/// Mouse buttons as the forms report them: 1 left, 2 right, 4 middle.
+enum MouseButton : int { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
+/// Shift-state bits: 1 Shift, 2 Ctrl, 4 Alt.
+enum ShiftState : int { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
+
+/// The pointer moved to (x, y), in logical-screen pixels; buttons is the mask of those held.
+struct MouseMove {
+    int x = 0;
+    int y = 0;
+    int buttons = 0;
+    int shift = 0;
+    friend bool operator==(const MouseMove&, const MouseMove&) = default;
+};
+/// A mouse button went down; clicks is 2 for the second press of a double click.
+struct MouseDown {
+    int x = 0;
+    int y = 0;
+    int button = kLeftButton;
+    int shift = 0;
+    int clicks = 1;
+    friend bool operator==(const MouseDown&, const MouseDown&) = default;
+};
+struct MouseUp {
+    int x = 0;
+    int y = 0;
+    int button = kLeftButton;
+    int shift = 0;
+    friend bool operator==(const MouseUp&, const MouseUp&) = default;
+};
+/// The wheel turned at (x, y); positive delta away from the user, in notches.
+struct MouseWheel {
+    int x = 0;
+    int y = 0;
+    int delta = 0;
+    friend bool operator==(const MouseWheel&, const MouseWheel&) = default;
+};
+/// A key went down (again while it is held: repeat). keyCode is the Windows virtual-key code:
+/// 8 Backspace, 9 Tab, 13 Enter, 27 Esc, 32 Space, 33-36 PageUp/PageDown/End/Home, 37-40
+/// Left/Up/Right/Down, 46 Delete, 48-57 digits, 65-90 letters, 112-123 F1-F12.
+struct KeyDown {
+    int keyCode = 0;
+    int shift = 0;
+    bool repeat = false;
+    friend bool operator==(const KeyDown&, const KeyDown&) = default;
+};
+struct KeyUp {
+    int keyCode = 0;
+    int shift = 0;
+    friend bool operator==(const KeyUp&, const KeyUp&) = default;
+};
+/// Text typed, UTF-8; comes after the KeyDown of the key that typed it.
+struct TextInput {
+    std::string text;
+    friend bool operator==(const TextInput&, const TextInput&) = default;
+};
+/// The user asked to close the program's window.
+struct Quit {
+    friend bool operator==(const Quit&, const Quit&) = default;
+};
+
+using Event =
+    std::variant<MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, TextInput, Quit>;
+
+/// @brief A pointer picture: colour pixels, a mask (white where the screen shows through,
+/// black where the colour pixels are shown) and the hot spot.
+struct CursorImage {
+    gdi::OwnedSurface color;
+    gdi::OwnedSurface mask;
+    int hotX = 0;
+    int hotY = 0;
+};
+
+/// @brief What the platform layer needs from the machine: a clock, input events, a screen to
+/// show pictures on, sound and a message box.
+///
+/// SdlBackend drives a real window and audio device; HeadlessBackend has a virtual clock that
+/// moves only while the program waits, scripted input and a recorded list of sounds.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual Clock& GetClock() = 0;
+
+    /// Size of the logical screen in pixels; every form lays itself out on it.
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+
+    /// The next pending event, without waiting.
+    virtual std::optional<Event> PollEvent() = 0;
+    /// The next event, waiting for it until the clock reaches deadlineMs at the latest
+    /// (ElapsedMs(now, deadline) >= 0); nothing when the deadline comes first. Without a
+    /// deadline it waits as long as it takes. Never spins: the process sleeps while it waits.
+    virtual std::optional<Event> WaitEvent(std::optional<std::uint32_t> deadlineMs) = 0;
+
+    /// Shows a finished logical screen (ScreenWidth x ScreenHeight pixels).
+    virtual void Present(gdi::Surface screen) = 0;
+    /// The pointer picture from now on; nullptr for the standard arrow.
+    virtual void SetCursor(const CursorImage* image) = 0;
+
+    /// Starts playing a WAV file and returns at once. A new sound stops the one still playing;
+    /// a file that is missing or cannot be played gives a built-in default sound instead.
+    virtual void PlaySound(const std::filesystem::path& wav) = 0;
+
+    /// Shows a message the user must acknowledge (a fatal error) and returns when they have.
+    virtual void ShowMessage(std::string_view title, std::string_view text) = 0;
+};
+
+}  // namespace zv::backend

@@ -1,0 +1,527 @@
+#include "platform/backend/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "platform/backend/default_sound.h"
+#include "platform/backend/sdl_keys.h"
+
+namespace zv::backend {
+
+namespace {
+
+constexpr int kBaseWidth = 1280;
+constexpr int kBaseHeight = 960;
+constexpr int kAudioRate = 44100;
+constexpr int kAudioBufferFrames = 1024;  // about 23 ms at 44.1 kHz
+
+std::runtime_error SdlFailure(const std::string& what) {
+    return std::runtime_error(what + " (" + SDL_GetError() + ")");
+}
+
+int FloorDiv(int a, int b) {
+    const int q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+int MouseButtonOf(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return kLeftButton;
+        case SDL_BUTTON_RIGHT:
+            return kRightButton;
+        case SDL_BUTTON_MIDDLE:
+            return kMiddleButton;
+        default:
+            return 0;
+    }
+}
+
+int ButtonsHeld(Uint32 sdlState) {
+    int buttons = 0;
+    if ((sdlState & SDL_BUTTON_LMASK) != 0) buttons |= kLeftButton;
+    if ((sdlState & SDL_BUTTON_RMASK) != 0) buttons |= kRightButton;
+    if ((sdlState & SDL_BUTTON_MMASK) != 0) buttons |= kMiddleButton;
+    return buttons;
+}
+
+int CurrentShiftState() {
+    return ShiftStateFromSdl(static_cast<std::uint16_t>(SDL_GetModState()));
+}
+
+// Windows reports every second press of a run of quick clicks as a double click.
+int ClicksOf(Uint8 sdlClicks) {
+    return sdlClicks % 2 == 0 ? 2 : 1;
+}
+
+bool IsInvisibleDriver(const char* driver) {
+    const std::string_view name(driver != nullptr ? driver : "");
+    return name == "offscreen" || name == "dummy";
+}
+
+// A light mask pixel lets the screen show through the pointer.
+bool IsTransparentMask(gdi::Pixel m) {
+    return gdi::RedOf(m) + gdi::GreenOf(m) + gdi::BlueOf(m) >= 3 * 128;
+}
+
+}  // namespace
+
+// --- geometry ---------------------------------------------------------------------------------
+
+gdi::Point Viewport::ToLogical(int x, int y) const {
+    return {std::clamp(FloorDiv(x - left, scale), 0, std::max(width - 1, 0)),
+            std::clamp(FloorDiv(y - top, scale), 0, std::max(height - 1, 0))};
+}
+
+int PresentScale(int width, int height) {
+    if (width < 2 * kBaseWidth || height < 2 * kBaseHeight) return 1;
+    return std::min(width / kBaseWidth, height / kBaseHeight);
+}
+
+Viewport FitViewport(int outputWidth, int outputHeight, int logicalWidth, int logicalHeight) {
+    Viewport v;
+    v.width = logicalWidth;
+    v.height = logicalHeight;
+    v.outputWidth = outputWidth;
+    v.outputHeight = outputHeight;
+    if (logicalWidth > 0 && logicalHeight > 0) {
+        v.scale = std::max(1, std::min(outputWidth / logicalWidth, outputHeight / logicalHeight));
+    }
+    v.left = (outputWidth - logicalWidth * v.scale) / 2;
+    v.top = (outputHeight - logicalHeight * v.scale) / 2;
+    return v;
+}
+
+// --- sound ------------------------------------------------------------------------------------
+
+/// Plays WAV files on one SDL_mixer channel; without a working device it stays silent.
+class SdlAudio {
+public:
+    SdlAudio();
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    bool On() const { return on_; }
+    void Play(const std::filesystem::path& wav);
+    void DeviceLost();
+
+private:
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+    };
+    using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+
+    bool Open();
+    Mix_Chunk* Load(const std::filesystem::path& wav);
+    void TurnOff(const char* reason);
+
+    bool subsystem_ = false;
+    bool open_ = false;
+    bool on_ = false;
+    bool reported_ = false;
+    ChunkPtr ding_;
+    std::unordered_map<std::string, ChunkPtr> chunks_;
+};
+
+SdlAudio::SdlAudio() {
+    on_ = Open();
+}
+
+namespace {
+
+// Sends stderr to /dev/null while it lives.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+
+}  // namespace
+
+bool SdlAudio::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        TurnOff(SDL_GetError());
+        return false;
+    }
+    subsystem_ = true;
+    int opened = 0;
+    {
+        // Without a sound card the ALSA library writes a page of its own diagnostics to stderr;
+        // the outcome is reported below in one line instead.
+        const QuietStderr quiet;
+        opened = Mix_OpenAudio(kAudioRate, AUDIO_S16SYS, 2, kAudioBufferFrames);
+    }
+    if (opened != 0) {
+        TurnOff(Mix_GetError());
+        return false;
+    }
+    open_ = true;
+    Mix_AllocateChannels(1);  // one channel: a new sound cuts off the one playing
+
+    int rate = kAudioRate;
+    Mix_QuerySpec(&rate, nullptr, nullptr);
+    const std::vector<std::uint8_t> wav = EncodeWav(SynthesizeDing(rate), rate);
+    ding_.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1));
+    if (!ding_) {
+        TurnOff(Mix_GetError());
+        return false;
+    }
+    return true;
+}
+
+SdlAudio::~SdlAudio() {
+    if (open_) Mix_HaltChannel(-1);
+    chunks_.clear();
+    ding_.reset();
+    if (open_) Mix_CloseAudio();
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::Play(const std::filesystem::path& wav) {
+    if (!on_) return;
+    Mix_Chunk* chunk = Load(wav);
+    if (chunk == nullptr) chunk = ding_.get();
+    Mix_HaltChannel(0);
+    if (Mix_PlayChannel(0, chunk, 0) < 0) TurnOff(Mix_GetError());
+}
+
+// A file that cannot be loaded is tried again next time: it may have been put in place since.
+Mix_Chunk* SdlAudio::Load(const std::filesystem::path& wav) {
+    const std::string key = wav.string();
+    if (const auto it = chunks_.find(key); it != chunks_.end()) return it->second.get();
+    ChunkPtr chunk(Mix_LoadWAV(key.c_str()));
+    if (!chunk) return nullptr;
+    return chunks_.emplace(key, std::move(chunk)).first->second.get();
+}
+
+void SdlAudio::DeviceLost() {
+    if (!on_) return;
+    Mix_HaltChannel(-1);
+    TurnOff("the audio device was removed");
+}
+
+void SdlAudio::TurnOff(const char* reason) {
+    on_ = false;
+    if (reported_) return;
+    reported_ = true;
+    const bool known = reason != nullptr && reason[0] != '\0';
+    std::fprintf(stderr, "zarvellion: no audio device, sound is off (%s)\n",
+                 known ? reason : "unknown error");
+}
+
+// --- window and presentation -------------------------------------------------------------------
+
+SdlBackend::VideoSubsystem::VideoSubsystem(bool allowInvisibleDriver) {
+    const bool driverRequested = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+    const bool waylandNamed = SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+    const bool displayNamed = waylandNamed || SDL_getenv("DISPLAY") != nullptr;
+    if (!driverRequested && !displayNamed && !allowInvisibleDriver) {
+        throw std::runtime_error("no display available (is DISPLAY or WAYLAND_DISPLAY set?)");
+    }
+    // Only an X display is named: do not let SDL probe Wayland, which prints its own noise.
+    if (!driverRequested && displayNamed && !waylandNamed) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+    // Closing the window gives one Quit from its close event, not a second from SDL_QUIT.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlFailure("cannot start the display");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsInvisibleDriver(driver) && !allowInvisibleDriver) {
+        const std::string name(driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("no display available (SDL could only start its invisible \"" +
+                                 name + "\" video driver)");
+    }
+}
+
+SdlBackend::VideoSubsystem::~VideoSubsystem() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlBackend::WindowDeleter::operator()(SDL_Window* w) const {
+    SDL_DestroyWindow(w);
+}
+void SdlBackend::RendererDeleter::operator()(SDL_Renderer* r) const {
+    SDL_DestroyRenderer(r);
+}
+void SdlBackend::TextureDeleter::operator()(SDL_Texture* t) const {
+    SDL_DestroyTexture(t);
+}
+void SdlBackend::CursorDeleter::operator()(SDL_Cursor* c) const {
+    SDL_FreeCursor(c);
+}
+
+SdlBackend::SdlBackend(const SdlOptions& options) : video_(options.allowInvisibleDriver) {
+    OpenWindow(options);
+    CreateRenderer();
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight) != 0) {
+        throw SdlFailure("cannot read the size of the window");
+    }
+    const int scale = PresentScale(outputWidth, outputHeight);
+    viewport_ = FitViewport(outputWidth, outputHeight, outputWidth / scale, outputHeight / scale);
+    CreateTexture(viewport_.width, viewport_.height);
+    Redraw();  // black until the first screen arrives
+    SDL_StartTextInput();
+    audio_ = std::make_unique<SdlAudio>();
+}
+
+SdlBackend::~SdlBackend() = default;
+
+void SdlBackend::OpenWindow(const SdlOptions& options) {
+    int width = options.windowSize ? options.windowSize->width : kBaseWidth;
+    int height = options.windowSize ? options.windowSize->height : kBaseHeight;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            width = desktop.w;
+            height = desktop.h;
+        }
+    }
+    window_.reset(SDL_CreateWindow("Zarvellion", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width, height, flags));
+    if (!window_) throw SdlFailure("cannot open a window");
+}
+
+void SdlBackend::CreateRenderer() {
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // the game paces its own frames
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) throw SdlFailure("cannot draw in the window");
+}
+
+void SdlBackend::CreateTexture(int width, int height) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_XRGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, width, height));
+    if (!texture_) throw SdlFailure("cannot make the screen texture");
+    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+}
+
+void SdlBackend::Present(gdi::Surface screen) {
+    const SDL_Rect area{0, 0, std::min(screen.Width(), viewport_.width),
+                        std::min(screen.Height(), viewport_.height)};
+    if (area.w <= 0 || area.h <= 0) return;
+    if (SDL_UpdateTexture(texture_.get(), &area, screen.Data(), screen.Pitch() * 4) != 0) {
+        throw SdlFailure("cannot show the screen");
+    }
+    presented_ = true;
+    Redraw();
+}
+
+// Shows the texture (the last screen presented) at the viewport, black around it. Clearing is
+// skipped when the screen covers the whole window: it costs a full-window fill per frame.
+void SdlBackend::Redraw() {
+    SDL_Renderer* r = renderer_.get();
+    if (!presented_ || !viewport_.FillsOutput()) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, SDL_ALPHA_OPAQUE);
+        if (SDL_RenderClear(r) != 0) throw SdlFailure("cannot show the screen");
+    }
+    if (presented_) {
+        const SDL_Rect target{viewport_.left, viewport_.top, viewport_.width * viewport_.scale,
+                              viewport_.height * viewport_.scale};
+        if (SDL_RenderCopy(r, texture_.get(), nullptr, &target) != 0) {
+            throw SdlFailure("cannot show the screen");
+        }
+    }
+    SDL_RenderPresent(r);
+}
+
+void SdlBackend::UpdateViewport() {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight) != 0) return;
+    viewport_ = FitViewport(outputWidth, outputHeight, viewport_.width, viewport_.height);
+}
+
+// --- input ------------------------------------------------------------------------------------
+
+std::optional<Event> SdlBackend::PollEvent() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        if (auto event = Translate(e)) return event;
+    }
+    return std::nullopt;
+}
+
+std::optional<Event> SdlBackend::WaitEvent(std::optional<std::uint32_t> deadlineMs) {
+    SDL_Event e;
+    for (;;) {
+        if (!deadlineMs) {
+            if (SDL_WaitEvent(&e) == 0) throw SdlFailure("cannot wait for input");
+        } else {
+            const std::int32_t remaining = ElapsedMs(*deadlineMs, clock_.NowMs());
+            if (remaining <= 0) return PollEvent();
+            // A timeout (0) may end a little early by SDL's own clock: the loop then waits the
+            // rest by ours.
+            if (SDL_WaitEventTimeout(&e, remaining) == 0) continue;
+        }
+        if (auto event = Translate(e)) return event;
+    }
+}
+
+// Window coordinates are in points; on a high-density display the renderer has more pixels.
+gdi::Point SdlBackend::MouseToLogical(int x, int y) const {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
+    if (SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight) == 0 &&
+        windowWidth > 0 && windowHeight > 0) {
+        x = static_cast<int>(static_cast<std::int64_t>(x) * outputWidth / windowWidth);
+        y = static_cast<int>(static_cast<std::int64_t>(y) * outputHeight / windowHeight);
+    }
+    return viewport_.ToLogical(x, y);
+}
+
+std::optional<Event> SdlBackend::Translate(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            return Quit{};
+        case SDL_WINDOWEVENT:
+            return TranslateWindowEvent(e);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const int code = VirtualKeyFromSdl(e.key.keysym);
+            if (code == 0) return std::nullopt;
+            const int shift = ShiftStateFromSdl(e.key.keysym.mod);
+            if (e.type == SDL_KEYUP) return KeyUp{code, shift};
+            return KeyDown{code, shift, e.key.repeat != 0};
+        }
+        case SDL_TEXTINPUT:
+            return TextInput{e.text.text};
+        case SDL_MOUSEMOTION: {
+            const gdi::Point p = MouseToLogical(e.motion.x, e.motion.y);
+            return MouseMove{p.x, p.y, ButtonsHeld(e.motion.state), CurrentShiftState()};
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int button = MouseButtonOf(e.button.button);
+            if (button == 0) return std::nullopt;
+            const gdi::Point p = MouseToLogical(e.button.x, e.button.y);
+            if (e.type == SDL_MOUSEBUTTONUP) return MouseUp{p.x, p.y, button, CurrentShiftState()};
+            return MouseDown{p.x, p.y, button, CurrentShiftState(), ClicksOf(e.button.clicks)};
+        }
+        case SDL_MOUSEWHEEL: {
+            // Fine-grained wheels send fractions of a notch; whole notches are passed on.
+            const float turned =
+                e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+            wheelRemainder_ += turned;
+            const int notches = static_cast<int>(wheelRemainder_);
+            wheelRemainder_ -= static_cast<float>(notches);
+            if (notches == 0) return std::nullopt;
+            const gdi::Point p = MouseToLogical(e.wheel.mouseX, e.wheel.mouseY);
+            return MouseWheel{p.x, p.y, notches};
+        }
+        case SDL_AUDIODEVICEREMOVED:
+            if (e.adevice.iscapture == 0) audio_->DeviceLost();
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Event> SdlBackend::TranslateWindowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            return Quit{};
+        case SDL_WINDOWEVENT_EXPOSED:
+            Redraw();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateViewport();
+            Redraw();
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+// --- pointer, sound, messages --------------------------------------------------------------------
+
+void SdlBackend::SetCursor(const CursorImage* image) {
+    SDL_Cursor* cursor = image != nullptr ? CursorFor(*image) : nullptr;
+    SDL_SetCursor(cursor != nullptr ? cursor : SDL_GetDefaultCursor());
+}
+
+std::vector<std::uint32_t> CursorArgb(const CursorImage& image, int scale) {
+    const int width = image.color.Width() * scale;
+    const int height = image.color.Height() * scale;
+    const bool masked =
+        image.mask.Width() == image.color.Width() && image.mask.Height() == image.color.Height();
+    std::vector<std::uint32_t> argb;
+    argb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int sx = x / scale;
+            const int sy = y / scale;
+            const bool transparent = masked && IsTransparentMask(image.mask.At(sx, sy));
+            argb.push_back(transparent ? 0u : 0xFF000000u | image.color.At(sx, sy));
+        }
+    }
+    return argb;
+}
+
+// Enlarged by the present scale, so the pointer keeps its size against the screen.
+SDL_Cursor* SdlBackend::CursorFor(const CursorImage& image) {
+    const int scale = viewport_.scale;
+    auto& cached = cursors_[&image];
+    if (cached.cursor && cached.scale == scale && cached.hotX == image.hotX &&
+        cached.hotY == image.hotY && cached.color == image.color && cached.mask == image.mask) {
+        return cached.cursor.get();
+    }
+    cached = CachedCursor{image.color, image.mask, image.hotX, image.hotY, scale, nullptr};
+    if (image.color.Empty()) return nullptr;
+
+    std::vector<std::uint32_t> argb = CursorArgb(image, scale);
+    const int width = image.color.Width() * scale;
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
+        argb.data(), width, image.color.Height() * scale, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (pixels == nullptr) return nullptr;
+    cached.cursor.reset(SDL_CreateColorCursor(pixels, image.hotX * scale, image.hotY * scale));
+    SDL_FreeSurface(pixels);
+    return cached.cursor.get();
+}
+
+void SdlBackend::PlaySound(const std::filesystem::path& wav) {
+    audio_->Play(wav);
+}
+
+bool SdlBackend::SoundOn() const {
+    return audio_->On();
+}
+
+void SdlBackend::ShowMessage(std::string_view title, std::string_view text) {
+    const std::string titleText(title);
+    const std::string messageText(text);
+    // Without a display this fails; the caller has printed the message to stderr as well.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titleText.c_str(), messageText.c_str(),
+                             window_.get());
+}
+
+}  // namespace zv::backend

@@ -1,0 +1,311 @@
+#include "platform/forms/application.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
+#include "platform/gdi/font.h"
+
+namespace zv::forms {
+
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyTab = 9;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+
+bool IsAccessKeyCode(int keyCode) {
+    return (keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9');
+}
+
+}  // namespace
+
+Application::Application(backend::Backend& backend) : backend_(backend) {
+    screen_.Resize(backend_.ScreenWidth(), backend_.ScreenHeight());
+}
+
+Application::~Application() = default;
+
+double Application::ScreenWidthTwips() const {
+    return ScreenWidthPixels() * double{kTwipsPerPixel};
+}
+double Application::ScreenHeightTwips() const {
+    return ScreenHeightPixels() * double{kTwipsPerPixel};
+}
+
+int Application::Run(Form& startup) {
+    try {
+        startup.Show();
+        for (;;) WaitForEvents();
+    } catch (const EndProgram& end) {
+        return end.exitCode;
+    }
+}
+
+void Application::DoEvents() {
+    while (std::optional<backend::Event> event = backend_.PollEvent()) Dispatch(*event);
+    PresentIfDirty();
+}
+
+void Application::WaitUntil(std::uint32_t deadlineMs) {
+    PresentIfDirty();
+    while (ElapsedMs(Now(), deadlineMs) < 0) {
+        std::optional<backend::Event> event = backend_.WaitEvent(deadlineMs);
+        if (!event) break;
+        Dispatch(*event);
+        DoEvents();
+    }
+}
+
+void Application::WaitForEvents() {
+    PresentIfDirty();
+    if (std::optional<backend::Event> event = backend_.WaitEvent(std::nullopt)) Dispatch(*event);
+    DoEvents();
+}
+
+void Application::End(int exitCode) { throw EndProgram{exitCode}; }
+
+void Application::SendKeys(std::string_view keys) {
+    if (active_ == nullptr) return;
+    if (keys == "{Tab}") active_->TabToNext(false);
+    if (keys == "+{Tab}") active_->TabToNext(true);
+}
+
+void Application::Refresh() {
+    Compose();
+    backend_.Present(screen_.View());
+    dirty_ = false;
+}
+
+void Application::PresentIfDirty() {
+    if (dirty_) Refresh();
+}
+
+void Application::Compose() {
+    screen_.View().Fill(gdi::kBlack);
+    for (Form* form : zOrder_) form->Paint(screen_.View());
+}
+
+void Application::FormShown(Form& form) {
+    std::erase(zOrder_, &form);
+    zOrder_.push_back(&form);
+    Invalidate();
+    if (active_ != &form) Activate(form);
+}
+
+void Application::FormHidden(Form& form) {
+    std::erase(zOrder_, &form);
+    Invalidate();
+    if (capture_ != nullptr && &capture_->Parent() == &form) capture_ = nullptr;
+    if (active_ != &form) return;
+    Deactivate();
+    if (!zOrder_.empty()) Activate(*zOrder_.back());
+}
+
+void Application::Deactivate() {
+    Form* previous = std::exchange(active_, nullptr);
+    if (previous == nullptr) return;
+    // The keyboard focus leaves with the form; its control gets it back when the form returns.
+    if (Control* focused = previous->FocusedControl()) focused->HandleLostFocus();
+}
+
+void Application::FormDestroyed(Form& form) {
+    std::erase(zOrder_, &form);
+    if (active_ == &form) active_ = nullptr;
+    if (capture_ != nullptr && &capture_->Parent() == &form) capture_ = nullptr;
+    if (pressed_ != nullptr && &pressed_->Parent() == &form) pressed_ = nullptr;
+    if (lastPressed_ != nullptr && &lastPressed_->Parent() == &form) lastPressed_ = nullptr;
+}
+
+void Application::ControlDestroyed(Control& control) {
+    if (capture_ == &control) capture_ = nullptr;
+    if (pressed_ == &control) pressed_ = nullptr;
+    if (lastPressed_ == &control) lastPressed_ = nullptr;
+}
+
+void Application::Activate(Form& form) {
+    if (active_ != &form) Deactivate();
+    active_ = &form;
+    form.Form_Activate();
+    // The activation handler may have shown another form; only the active one takes the focus.
+    if (active_ != &form) return;
+    if (Control* focused = form.FocusedControl()) {
+        focused->HandleGotFocus();
+    } else {
+        form.TabToNext(false);
+    }
+}
+
+Form* Application::FormAt(int x, int y) const {
+    for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
+        if ((*it)->ScreenRect().Contains(x, y)) return *it;
+    }
+    return nullptr;
+}
+
+void Application::Dispatch(const backend::Event& event) {
+    std::visit(Overloaded{
+                   [this](const backend::MouseMove& e) { OnMouseMove(e); },
+                   [this](const backend::MouseDown& e) { OnMouseDown(e); },
+                   [this](const backend::MouseUp& e) { OnMouseUp(e); },
+                   [this](const backend::MouseWheel& e) { OnMouseWheel(e); },
+                   [this](const backend::KeyDown& e) { OnKeyDown(e); },
+                   [this](const backend::KeyUp& e) { OnKeyUp(e); },
+                   [this](const backend::TextInput& e) { OnText(e); },
+                   [this](const backend::Quit&) { End(0); },
+               },
+               event);
+}
+
+namespace {
+
+// The control under screen pixel (x, y) on form, or nullptr.
+Control* ControlUnder(Form* form, int x, int y) {
+    if (form == nullptr) return nullptr;
+    const gdi::Rect r = form->ScreenRect();
+    return form->ControlAt(x - r.left, y - r.top);
+}
+
+// Mouse arguments for control: the position relative to its top-left corner, in pixels.
+MouseArgs ArgsFor(const Control& control, int x, int y, int button, int shift) {
+    const gdi::Rect form = control.Parent().ScreenRect();
+    const gdi::Rect bounds = control.PixelBounds();
+    return {button, shift, double(x - form.left - bounds.left), double(y - form.top - bounds.top)};
+}
+
+}  // namespace
+
+void Application::UpdateCursor(Control* over) {
+    const backend::CursorImage* wanted = over != nullptr ? over->MouseIcon().get() : nullptr;
+    if (wanted == cursor_) return;
+    cursor_ = wanted;
+    backend_.SetCursor(wanted);
+}
+
+void Application::OnMouseMove(const backend::MouseMove& e) {
+    Control* target = capture_ != nullptr ? capture_ : ControlUnder(FormAt(e.x, e.y), e.x, e.y);
+    UpdateCursor(target);
+    if (target != nullptr && target->Enabled()) {
+        target->HandleMouseMove(ArgsFor(*target, e.x, e.y, e.buttons, e.shift));
+    }
+}
+
+void Application::OnMouseDown(const backend::MouseDown& e) {
+    Form* form = capture_ != nullptr ? &capture_->Parent() : FormAt(e.x, e.y);
+    if (form == nullptr) return;
+    if (form != active_) form->Show();  // a click brings a form to the front and activates it
+    Control* target = capture_ != nullptr ? capture_ : ControlUnder(form, e.x, e.y);
+    if (target == nullptr || !target->Enabled()) return;
+    if (target->Focusable()) form->FocusControl(target);
+    capture_ = target;
+    captureButtons_ |= e.button;
+    const bool doubleClick = e.clicks >= 2 && target == lastPressed_;
+    if (e.button == backend::kLeftButton) {
+        pressed_ = doubleClick ? nullptr : target;
+        lastPressed_ = target;
+    }
+    if (doubleClick) {
+        target->HandleDblClick();
+    } else {
+        target->HandleMouseDown(ArgsFor(*target, e.x, e.y, e.button, e.shift));
+    }
+}
+
+void Application::OnMouseUp(const backend::MouseUp& e) {
+    Control* target = capture_ != nullptr ? capture_ : ControlUnder(FormAt(e.x, e.y), e.x, e.y);
+    captureButtons_ &= ~e.button;
+    if (captureButtons_ == 0) capture_ = nullptr;
+    if (target == nullptr || !target->Enabled()) return;
+    const bool click = e.button == backend::kLeftButton && target == pressed_ &&
+                       ControlUnder(FormAt(e.x, e.y), e.x, e.y) == target;
+    if (e.button == backend::kLeftButton) pressed_ = nullptr;
+    target->HandleMouseUp(ArgsFor(*target, e.x, e.y, e.button, e.shift));
+    // Click comes last: its handler may run for a long time (a whole game) and pump events.
+    if (click) target->HandleClick();
+}
+
+void Application::OnMouseWheel(const backend::MouseWheel& e) {
+    Control* target = ControlUnder(FormAt(e.x, e.y), e.x, e.y);
+    if (target != nullptr && target->Enabled()) target->HandleMouseWheel(e.delta);
+}
+
+void Application::OnKeyDown(const backend::KeyDown& e) {
+    Form* form = active_;
+    if (form == nullptr) return;
+    Control* focus = form->FocusedControl();
+    const bool withCtrlOrAlt = (e.shift & (backend::kCtrlMask | backend::kAltMask)) != 0;
+    if (e.keyCode == kKeyTab && !withCtrlOrAlt && !(focus != nullptr && focus->WantsTab())) {
+        form->TabToNext((e.shift & backend::kShiftMask) != 0);
+        return;
+    }
+    int keyCode = e.keyCode;
+    if (form->KeyPreview()) {
+        form->Form_KeyDown(keyCode, e.shift);
+        if (keyCode == 0 || active_ != form) return;
+        focus = form->FocusedControl();
+    }
+    const bool alt = (e.shift & backend::kAltMask) != 0;
+    if (IsAccessKeyCode(keyCode) && (alt || !(focus != nullptr && focus->TakesText()))) {
+        const char key = static_cast<char>(std::tolower(keyCode));
+        for (Control* control : form->Controls()) {
+            if (control->AccessKey() == key && control->Focusable()) {
+                control->HandleAccessKey();
+                return;
+            }
+        }
+    }
+    if (focus != nullptr) {
+        focus->HandleKeyDown(keyCode, e.shift);
+    } else if (!form->KeyPreview()) {
+        form->Form_KeyDown(keyCode, e.shift);
+    }
+    // These keys type a control character of their own, as a character key types its letter;
+    // it goes to the form that took the key, not to one that a handler activated meanwhile.
+    const bool typesCharacter =
+        keyCode == kKeyBackspace || keyCode == kKeyEnter || keyCode == kKeyEscape;
+    if (typesCharacter && active_ == form) {
+        OnText(backend::TextInput{std::string(1, static_cast<char>(keyCode))});
+    }
+}
+
+void Application::OnKeyUp(const backend::KeyUp& e) {
+    Form* form = active_;
+    if (form == nullptr) return;
+    int keyCode = e.keyCode;
+    if (form->KeyPreview()) {
+        form->Form_KeyUp(keyCode, e.shift);
+        if (keyCode == 0 || active_ != form) return;
+    }
+    if (Control* focus = form->FocusedControl()) {
+        focus->HandleKeyUp(keyCode, e.shift);
+    } else if (!form->KeyPreview()) {
+        form->Form_KeyUp(keyCode, e.shift);
+    }
+}
+
+void Application::OnText(const backend::TextInput& e) {
+    for (std::size_t pos = 0; pos < e.text.size();) {
+        Form* form = active_;
+        if (form == nullptr) return;
+        int keyAscii = static_cast<int>(gdi::NextCodePoint(e.text, pos));
+        if (form->KeyPreview()) {
+            form->Form_KeyPress(keyAscii);
+            if (keyAscii == 0 || active_ != form) continue;
+        }
+        if (Control* focus = form->FocusedControl()) {
+            focus->HandleKeyPress(keyAscii);
+        } else if (!form->KeyPreview()) {
+            form->Form_KeyPress(keyAscii);
+        }
+    }
+}
+
+}  // namespace zv::forms

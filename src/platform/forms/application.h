@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/gdi/surface.h"
+
+namespace zv::forms {
+
+class Control;
+class Form;
+
+/// @brief Thrown by Application::End to leave every handler at once; main returns its code.
+struct EndProgram {
+    int exitCode = 0;
+};
+
+/// @brief The forms toolkit's run time: the forms in z-order, the active form and the focus,
+/// event dispatch, waiting, and the composed logical screen.
+///
+/// One thread. Every handler of every form runs inside DoEvents, WaitUntil or Run, one at a
+/// time; a handler may itself pump events (a play loop inside a click), and handlers run inside
+/// that pumping in turn.
+class Application {
+public:
+    explicit Application(backend::Backend& backend);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    backend::Backend& GetBackend() const { return backend_; }
+    Clock& GetClock() const { return backend_.GetClock(); }
+    /// The clock's millisecond reading (the original's timeGetTime).
+    std::uint32_t Now() const { return backend_.GetClock().NowMs(); }
+
+    int ScreenWidthPixels() const { return backend_.ScreenWidth(); }
+    int ScreenHeightPixels() const { return backend_.ScreenHeight(); }
+    /// The screen's size in twips (15 twips per pixel).
+    double ScreenWidthTwips() const;
+    double ScreenHeightTwips() const;
+
+    /// Loads startup (its Form_Load runs), shows it, then dispatches events until End.
+    /// @return End's exit code.
+    int Run(Form& startup);
+
+    /// Dispatches every pending event, each handler running to its end, then shows the screen
+    /// if anything changed (the original's DoEvents).
+    void DoEvents();
+    /// Dispatches events as they come until the clock reaches deadlineMs, sleeping in between.
+    void WaitUntil(std::uint32_t deadlineMs);
+    /// Sleeps until at least one event has come, then dispatches it and every pending one.
+    void WaitForEvents();
+
+    /// Ends the program at once, from any depth of nested handlers (throws EndProgram).
+    [[noreturn]] void End(int exitCode = 0);
+
+    /// The active form, or nullptr when no form is visible.
+    Form* ActiveForm() const { return active_; }
+    /// Moves the focus as the keystrokes "{Tab}" and "+{Tab}" would in the active form.
+    void SendKeys(std::string_view keys);
+
+    /// Notes that the screen changed; the next pumping composes and presents it.
+    void Invalidate() { dirty_ = true; }
+    /// Composes and presents the screen now (a control's or form's Refresh).
+    void Refresh();
+    /// The last composed logical screen.
+    gdi::Surface Screen() { return screen_.View(); }
+
+    // Called by Form and Control.
+    void FormShown(Form& form);
+    void FormHidden(Form& form);
+    void FormDestroyed(Form& form);
+    void ControlDestroyed(Control& control);
+    void Activate(Form& form);
+    /// The active form stops being active; its focused control loses the focus.
+    void Deactivate();
+
+private:
+    void Dispatch(const backend::Event& event);
+    void OnMouseMove(const backend::MouseMove& e);
+    void OnMouseDown(const backend::MouseDown& e);
+    void OnMouseUp(const backend::MouseUp& e);
+    void OnMouseWheel(const backend::MouseWheel& e);
+    void OnKeyDown(const backend::KeyDown& e);
+    void OnKeyUp(const backend::KeyUp& e);
+    void OnText(const backend::TextInput& e);
+    void PresentIfDirty();
+    void Compose();
+    void UpdateCursor(Control* over);
+    Form* FormAt(int x, int y) const;
+
+    backend::Backend& backend_;
+    std::vector<Form*> zOrder_;  // visible forms, back to front
+    Form* active_ = nullptr;
+    Control* capture_ = nullptr;  // receives the mouse while a button is held
+    int captureButtons_ = 0;
+    Control* pressed_ = nullptr;      // where the left button went down, for Click
+    Control* lastPressed_ = nullptr;  // the last left press, for double clicks
+    const backend::CursorImage* cursor_ = nullptr;
+    gdi::OwnedSurface screen_;
+    bool dirty_ = true;
+};
+
+}  // namespace zv::forms

@@ -1,0 +1,743 @@
+#include "platform/backend/sdl_backend.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend/default_sound.h"
+#include "platform/backend/sdl_keys.h"
+
+namespace zv::backend {
+namespace {
+
+// --- key mapping --------------------------------------------------------------------------------
+
+struct KeyCase {
+    const char* name;
+    SDL_Scancode scancode;
+    SDL_Keycode sym;
+    std::uint16_t mod;
+    int expected;
+};
+
+TEST(SdlKeysTest, MapsKeysToVirtualKeyCodes) {
+    constexpr std::uint16_t kNum = KMOD_NUM;
+    const KeyCase cases[] = {
+        {"a", SDL_SCANCODE_A, SDLK_a, 0, 'A'},
+        {"shift+a", SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, 'A'},
+        {"caps lock z", SDL_SCANCODE_Z, SDLK_z, KMOD_CAPS, 'Z'},
+        {"m", SDL_SCANCODE_M, SDLK_m, 0, 'M'},
+        {"letter the layout moved (q at US a)", SDL_SCANCODE_A, SDLK_q, 0, 'Q'},
+        {"non-Latin letter, by position", SDL_SCANCODE_F, 0x0430, 0, 'F'},
+        {"1", SDL_SCANCODE_1, SDLK_1, 0, '1'},
+        {"shift+9", SDL_SCANCODE_9, SDLK_9, KMOD_RSHIFT, '9'},
+        {"0", SDL_SCANCODE_0, SDLK_0, 0, '0'},
+        {"digit row typing e-acute", SDL_SCANCODE_2, 0xE9, 0, '2'},
+        {"digit row typing a minus", SDL_SCANCODE_6, SDLK_MINUS, 0, '6'},
+        {"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, 27},
+        {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, 13},
+        {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, kNum, 13},
+        {"Space", SDL_SCANCODE_SPACE, SDLK_SPACE, 0, 32},
+        {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, 0, 9},
+        {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, 8},
+        {"Delete", SDL_SCANCODE_DELETE, SDLK_DELETE, 0, 46},
+        {"Insert", SDL_SCANCODE_INSERT, SDLK_INSERT, 0, 45},
+        {"PageUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, 0, 33},
+        {"PageDown", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, 34},
+        {"End", SDL_SCANCODE_END, SDLK_END, 0, 35},
+        {"Home", SDL_SCANCODE_HOME, SDLK_HOME, 0, 36},
+        {"Left", SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 37},
+        {"Up", SDL_SCANCODE_UP, SDLK_UP, 0, 38},
+        {"Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, 39},
+        {"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, 0, 40},
+        {"F1", SDL_SCANCODE_F1, SDLK_F1, 0, 112},
+        {"F5", SDL_SCANCODE_F5, SDLK_F5, 0, 116},
+        {"F12", SDL_SCANCODE_F12, SDLK_F12, 0, 123},
+        {"left Shift", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, 16},
+        {"right Shift", SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, KMOD_RSHIFT, 16},
+        {"left Ctrl", SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL, 17},
+        {"right Ctrl", SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_RCTRL, 17},
+        {"left Alt", SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT, 18},
+        {"right Alt", SDL_SCANCODE_RALT, SDLK_RALT, KMOD_RALT, 18},
+        {"keypad 0, NumLock on", SDL_SCANCODE_KP_0, SDLK_KP_0, kNum, 96},
+        {"keypad 1, NumLock on", SDL_SCANCODE_KP_1, SDLK_KP_1, kNum, 97},
+        {"keypad 9, NumLock on", SDL_SCANCODE_KP_9, SDLK_KP_9, kNum, 105},
+        {"keypad point, NumLock on", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, kNum, 110},
+        {"keypad 8, NumLock off", SDL_SCANCODE_KP_8, SDLK_KP_8, 0, 38},
+        {"keypad 4, NumLock off", SDL_SCANCODE_KP_4, SDLK_KP_4, 0, 37},
+        {"keypad 7, NumLock off", SDL_SCANCODE_KP_7, SDLK_KP_7, 0, 36},
+        {"keypad 3, NumLock off", SDL_SCANCODE_KP_3, SDLK_KP_3, 0, 34},
+        {"keypad 5, NumLock off", SDL_SCANCODE_KP_5, SDLK_KP_5, 0, 12},
+        {"keypad 0, NumLock off", SDL_SCANCODE_KP_0, SDLK_KP_0, 0, 45},
+        {"keypad point, NumLock off", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 0, 46},
+        {"keypad plus", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, 0, 107},
+        {"keypad minus", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, 0, 109},
+        {"semicolon", SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, 0, 186},
+        {"equals", SDL_SCANCODE_EQUALS, SDLK_EQUALS, 0, 187},
+        {"comma", SDL_SCANCODE_COMMA, SDLK_COMMA, 0, 188},
+        {"minus", SDL_SCANCODE_MINUS, SDLK_MINUS, 0, 189},
+        {"period", SDL_SCANCODE_PERIOD, SDLK_PERIOD, 0, 190},
+        {"slash", SDL_SCANCODE_SLASH, SDLK_SLASH, 0, 191},
+        {"back quote", SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, 0, 192},
+        {"left bracket", SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, 0, 219},
+        {"backslash", SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, 0, 220},
+        {"right bracket", SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, 0, 221},
+        {"quote", SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE, 0, 222},
+        {"comma the layout moved (at US m)", SDL_SCANCODE_M, SDLK_COMMA, 0, 188},
+        {"volume up has no code", SDL_SCANCODE_VOLUMEUP, SDLK_VOLUMEUP, 0, 0},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Keysym key{};
+        key.scancode = c.scancode;
+        key.sym = c.sym;
+        key.mod = c.mod;
+        EXPECT_EQ(VirtualKeyFromSdl(key), c.expected);
+    }
+}
+
+TEST(SdlKeysTest, ShiftStateFromModifierFlags) {
+    struct Case {
+        const char* name;
+        int mod;
+        int expected;
+    };
+    const Case cases[] = {
+        {"none", KMOD_NONE, 0},
+        {"left shift", KMOD_LSHIFT, kShiftMask},
+        {"right shift", KMOD_RSHIFT, kShiftMask},
+        {"left ctrl", KMOD_LCTRL, kCtrlMask},
+        {"right ctrl", KMOD_RCTRL, kCtrlMask},
+        {"left alt", KMOD_LALT, kAltMask},
+        {"right alt", KMOD_RALT, kAltMask},
+        {"all three", KMOD_LSHIFT | KMOD_RCTRL | KMOD_LALT, kShiftMask | kCtrlMask | kAltMask},
+        {"both shifts", KMOD_SHIFT, kShiftMask},
+        {"locks and GUI count for nothing", KMOD_NUM | KMOD_CAPS | KMOD_GUI | KMOD_MODE, 0},
+        {"ctrl with caps lock", KMOD_LCTRL | KMOD_CAPS, kCtrlMask},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShiftStateFromSdl(static_cast<std::uint16_t>(c.mod)), c.expected);
+    }
+}
+
+// --- geometry
+// -------------------------------------------------------------------------------------
+
+TEST(SdlGeometryTest, PresentScaleIsWholeOnlyOnVeryLargeDisplays) {
+    struct Case {
+        int width, height, expected;
+    };
+    const Case cases[] = {
+        {1280, 960, 1},  {1920, 1080, 1}, {2560, 1440, 1},  // 1440 < 2 x 960
+        {2559, 1920, 1}, {2560, 1920, 2}, {3840, 2160, 2},  // 4K: 1920 x 1080 logical
+        {5120, 2880, 3}, {7680, 4320, 4}, {3840, 1919, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        EXPECT_EQ(PresentScale(c.width, c.height), c.expected);
+    }
+}
+
+TEST(SdlGeometryTest, FitViewportCentresTheLargestWholeScale) {
+    const Viewport exact = FitViewport(3840, 2160, 1920, 1080);
+    EXPECT_EQ(exact.scale, 2);
+    EXPECT_EQ(exact.left, 0);
+    EXPECT_EQ(exact.top, 0);
+    EXPECT_TRUE(exact.FillsOutput());
+
+    const Viewport spare = FitViewport(5120, 2880, 1706, 960);  // 2 spare columns
+    EXPECT_EQ(spare.scale, 3);
+    EXPECT_EQ(spare.left, 1);
+    EXPECT_EQ(spare.top, 0);
+    EXPECT_FALSE(spare.FillsOutput());
+
+    const Viewport oneSpare =
+        FitViewport(1281, 960, 1280, 960);  // the spare column is on the right
+    EXPECT_EQ(oneSpare.left, 0);
+    EXPECT_FALSE(oneSpare.FillsOutput());
+
+    const Viewport shrunk = FitViewport(1000, 700, 1280, 960);  // the window got smaller
+    EXPECT_EQ(shrunk.scale, 1);
+    EXPECT_EQ(shrunk.left, -140);
+    EXPECT_EQ(shrunk.top, -130);
+    EXPECT_TRUE(shrunk.FillsOutput());
+}
+
+TEST(SdlGeometryTest, ToLogicalDividesByTheScaleAndStaysOnScreen) {
+    const Viewport v{3, 1, 2, 100, 50, 302, 152};  // scale 3 at (1, 2)
+    struct Case {
+        int x, y, lx, ly;
+    };
+    const Case cases[] = {
+        {1, 2, 0, 0},       {3, 4, 0, 0}, {4, 5, 1, 1},
+        {300, 151, 99, 49}, {0, 0, 0, 0},  // left of and above the viewport: the border pixel
+                                           // rounds down, then clamps
+        {900, 900, 99, 49},                // beyond it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        EXPECT_EQ(v.ToLogical(c.x, c.y), (gdi::Point{c.lx, c.ly}));
+    }
+}
+
+// --- pointer pictures
+// --------------------------------------------------------------------------------
+
+TEST(SdlCursorTest, MaskChoosesOpaqueColourOrTransparency) {
+    CursorImage image;
+    image.color = gdi::OwnedSurface(2, 1);
+    image.color.At(0, 0) = 0x123456;
+    image.color.At(1, 0) = 0xABCDEF;
+    image.mask = gdi::OwnedSurface(2, 1);
+    image.mask.At(0, 0) = gdi::kBlack;
+    image.mask.At(1, 0) = gdi::kWhite;
+    EXPECT_EQ(CursorArgb(image, 1), (std::vector<std::uint32_t>{0xFF123456u, 0u}));
+
+    image.mask = {};  // no mask: all of the picture shows
+    EXPECT_EQ(CursorArgb(image, 1), (std::vector<std::uint32_t>{0xFF123456u, 0xFFABCDEFu}));
+}
+
+TEST(SdlCursorTest, ScaleEnlargesEachPixelToABlock) {
+    CursorImage image;
+    image.color = gdi::OwnedSurface(2, 2);
+    image.color.At(0, 0) = 0x000001;
+    image.color.At(1, 0) = 0x000002;
+    image.color.At(0, 1) = 0x000003;
+    image.color.At(1, 1) = 0x000004;
+    image.mask = gdi::OwnedSurface(2, 2, gdi::kBlack);
+    image.mask.At(1, 1) = gdi::kWhite;
+    const std::uint32_t o = 0xFF000000u;
+    const std::vector<std::uint32_t> expected = {
+        o | 1, o | 1, o | 2, o | 2,  //
+        o | 1, o | 1, o | 2, o | 2,  //
+        o | 3, o | 3, 0,     0,      //
+        o | 3, o | 3, 0,     0,
+    };
+    EXPECT_EQ(CursorArgb(image, 2), expected);
+}
+
+// --- the default sound
+// --------------------------------------------------------------------------------
+
+TEST(DefaultSoundTest, DingIsShortCleanAndStartsAndEndsInSilence) {
+    for (const int rate : {22050, 44100, 48000}) {
+        SCOPED_TRACE(rate);
+        const std::vector<std::int16_t> ding = SynthesizeDing(rate);
+        ASSERT_EQ(static_cast<int>(ding.size()), rate * kDingMs / 1000);
+
+        int peak = 0;
+        for (const std::int16_t s : ding) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_GT(peak, 32767 * 3 / 10) << "loud enough to hear";
+        EXPECT_LT(peak, 32767 * 9 / 10) << "head-room: never clipped";
+
+        EXPECT_LT(std::abs(ding.front()), 100) << "soft attack, no click";
+        EXPECT_LT(std::abs(ding.back()), 100) << "decays to silence, no click";
+        EXPECT_LT(std::abs(ding[ding.size() - 2]), 200);
+    }
+}
+
+TEST(DefaultSoundTest, DingHasItsPitch) {
+    constexpr int kRate = 44100;
+    const std::vector<std::int16_t> ding = SynthesizeDing(kRate);
+    int crossings = 0;
+    for (std::size_t i = 1; i < ding.size(); ++i) {
+        if ((ding[i - 1] < 0) != (ding[i] < 0)) ++crossings;
+    }
+    const double seconds = static_cast<double>(ding.size()) / kRate;
+    const double hz = crossings / (2.0 * seconds);
+    EXPECT_NEAR(hz, kDingHz, kDingHz * 0.03);
+}
+
+TEST(DefaultSoundTest, EncodeWavWritesAPcmHeaderAndLittleEndianSamples) {
+    const std::vector<std::int16_t> samples = {0, 1, -1, 0x1234, -32768};
+    const std::vector<std::uint8_t> wav = EncodeWav(samples, 22050);
+    const std::vector<std::uint8_t> expected = {
+        'R',  'I',  'F', 'F', 46,  0,   0,   0,                          // 36 + 10 bytes of data
+        'W',  'A',  'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1,    0,  // PCM
+        1,    0,                                                         // mono
+        0x22, 0x56, 0,   0,                                              // 22050 per second
+        0x44, 0xAC, 0,   0,                                              // 44100 bytes per second
+        2,    0,    16,  0,  // 2 bytes per frame, 16 bits
+        'd',  'a',  't', 'a', 10,  0,   0,   0,   0,  0, 1, 0, 0xFF, 0xFF, 0x34, 0x12, 0x00, 0x80,
+    };
+    EXPECT_EQ(wav, expected);
+}
+
+TEST(DefaultSoundTest, SdlReadsTheEncodedDingBack) {
+    const std::vector<std::int16_t> ding = SynthesizeDing(44100);
+    const std::vector<std::uint8_t> wav = EncodeWav(ding, 44100);
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec,
+                             &buffer, &length),
+              nullptr)
+        << SDL_GetError();
+    EXPECT_EQ(spec.freq, 44100);
+    EXPECT_EQ(spec.channels, 1);
+    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    ASSERT_EQ(length, ding.size() * 2);
+    std::vector<std::int16_t> read(ding.size());
+    std::memcpy(read.data(), buffer, length);
+    SDL_FreeWAV(buffer);
+    EXPECT_EQ(read, ding);
+}
+
+// --- the backend on SDL's invisible drivers ------------------------------------------------------
+
+class SdlBackendTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The software renderer draws into the window's own pixels, which the tests read back.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+    }
+
+    static SdlOptions Windowed(int width, int height) {
+        SdlOptions options;
+        options.allowInvisibleDriver = true;
+        options.fullscreen = false;
+        options.windowSize = SdlOptions::Size{width, height};
+        return options;
+    }
+
+    // The window's pixels as SDL reads them back, 0x00RRGGBB.
+    static std::vector<std::uint32_t> ReadWindow(SdlBackend& backend, int width, int height) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+        SDL_Renderer* renderer = SDL_GetRenderer(backend.Window());
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_XRGB8888, pixels.data(),
+                                       width * 4),
+                  0)
+            << SDL_GetError();
+        for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
+        return pixels;
+    }
+
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+    static void Drain(SdlBackend& backend) {
+        while (backend.PollEvent()) {
+        }
+    }
+};
+
+// Every pixel different, so a wrong row, column or channel order shows.
+gdi::OwnedSurface Numbered(int width, int height) {
+    gdi::OwnedSurface s(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            s.At(x, y) = static_cast<gdi::Pixel>((x * 37 + y * 4099) & 0xFFFFFF);
+        }
+    }
+    return s;
+}
+
+TEST_F(SdlBackendTest, WindowedScreenHasTheWindowSize) {
+    SdlBackend backend(Windowed(640, 480));
+    EXPECT_EQ(backend.ScreenWidth(), 640);
+    EXPECT_EQ(backend.ScreenHeight(), 480);
+    EXPECT_EQ(backend.GetViewport().scale, 1);
+    EXPECT_STREQ(SDL_GetWindowTitle(backend.Window()), "Zarvellion");
+}
+
+TEST_F(SdlBackendTest, FullScreenIsABorderlessDesktopWindow) {
+    SdlOptions options;
+    options.allowInvisibleDriver = true;
+    SdlBackend backend(options);
+    const Uint32 flags = SDL_GetWindowFlags(backend.Window());
+    EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
+    EXPECT_NE(flags & SDL_WINDOW_BORDERLESS, 0u);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(backend.Window()), &width, &height);
+    EXPECT_EQ(backend.ScreenWidth(), width / PresentScale(width, height));
+    EXPECT_EQ(backend.ScreenHeight(), height / PresentScale(width, height));
+}
+
+TEST_F(SdlBackendTest, InvisibleDriverIsRefusedUnlessAllowed) {
+    SdlOptions options = Windowed(320, 200);
+    options.allowInvisibleDriver = false;
+    try {
+        SdlBackend backend(options);
+        FAIL() << "an invisible window was accepted";
+    } catch (const std::runtime_error& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("offscreen"), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
+    }
+    // The refusal left SDL as it found it: a backend can still start.
+    SdlBackend backend(Windowed(320, 200));
+    EXPECT_EQ(backend.ScreenWidth(), 320);
+}
+
+TEST_F(SdlBackendTest, PresentShowsTheSurfacePixelForPixel) {
+    SdlBackend backend(Windowed(64, 48));
+    // A view narrower than its rows: the pitch differs from the width.
+    gdi::OwnedSurface wide = Numbered(80, 48);
+    const gdi::Surface screen = wide.View().Subregion(gdi::Rect::FromSize(5, 0, 64, 48));
+    backend.Present(screen);
+
+    const std::vector<std::uint32_t> shown = ReadWindow(backend, 64, 48);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            ASSERT_EQ(shown[static_cast<std::size_t>(y * 64 + x)], screen.At(x, y))
+                << "at (" << x << ", " << y << ")";
+        }
+    }
+}
+
+TEST_F(SdlBackendTest, ExposureShowsTheLastScreenAgain) {
+    SdlBackend backend(Windowed(32, 24));
+    gdi::OwnedSurface screen = Numbered(32, 24);
+    backend.Present(screen);
+    SDL_Renderer* renderer = SDL_GetRenderer(backend.Window());
+    SDL_SetRenderDrawColor(renderer, 255, 0, 255, 255);  // something else covered the window
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    Push(e);
+    EXPECT_EQ(backend.PollEvent(), std::nullopt) << "exposure is handled, not passed on";
+    const std::vector<std::uint32_t> shown = ReadWindow(backend, 32, 24);
+    EXPECT_EQ(shown, screen.Pixels());
+}
+
+TEST_F(SdlBackendTest, LargeWindowShowsTheScreenScaledByAWholeFactor) {
+    SdlBackend backend(Windowed(2560, 1920));
+    ASSERT_EQ(backend.GetViewport().scale, 2);
+    ASSERT_EQ(backend.ScreenWidth(), 1280);
+    ASSERT_EQ(backend.ScreenHeight(), 960);
+    gdi::OwnedSurface screen = Numbered(1280, 960);
+    backend.Present(screen);
+
+    const std::vector<std::uint32_t> shown = ReadWindow(backend, 2560, 1920);
+    for (const gdi::Point p : {gdi::Point{0, 0}, gdi::Point{1, 0}, gdi::Point{639, 480},
+                               gdi::Point{1279, 959}, gdi::Point{17, 901}}) {
+        SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ")");
+        for (int dy = 0; dy < 2; ++dy) {
+            for (int dx = 0; dx < 2; ++dx) {
+                const std::size_t at =
+                    static_cast<std::size_t>((2 * p.y + dy) * 2560 + 2 * p.x + dx);
+                EXPECT_EQ(shown[at], screen.At(p.x, p.y));
+            }
+        }
+    }
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.clicks = 1;
+    e.button.x = 101;
+    e.button.y = 51;
+    Drain(backend);
+    Push(e);
+    const auto event = backend.PollEvent();
+    ASSERT_TRUE(event.has_value());
+    EXPECT_EQ(*event, Event(MouseDown{50, 25, kLeftButton, 0, 1})) << "logical pixels";
+}
+
+TEST_F(SdlBackendTest, SpareWindowPixelsBesideTheScaledScreenAreBlack) {
+    SdlBackend backend(Windowed(2563, 1923));  // scale 2 leaves one spare column and row
+    ASSERT_EQ(backend.GetViewport().scale, 2);
+    ASSERT_EQ(backend.ScreenWidth(), 1281);
+    ASSERT_EQ(backend.ScreenHeight(), 961);
+    SDL_Renderer* renderer = SDL_GetRenderer(backend.Window());
+    SDL_SetRenderDrawColor(renderer, 255, 0, 255, 255);  // what was there before
+    SDL_RenderClear(renderer);
+    gdi::OwnedSurface screen(backend.ScreenWidth(), backend.ScreenHeight(), gdi::kWhite);
+    backend.Present(screen);
+
+    const std::vector<std::uint32_t> shown = ReadWindow(backend, 2563, 1923);
+    auto at = [&](int x, int y) { return shown[static_cast<std::size_t>(y * 2563 + x)]; };
+    for (const gdi::Point p : {gdi::Point{2562, 0}, gdi::Point{2562, 1922}, gdi::Point{0, 1922},
+                               gdi::Point{1000, 1922}}) {
+        SCOPED_TRACE(testing::Message() << "spare (" << p.x << ", " << p.y << ")");
+        EXPECT_EQ(at(p.x, p.y), gdi::kBlack);
+    }
+    EXPECT_EQ(at(0, 0), gdi::kWhite);
+    EXPECT_EQ(at(2561, 1921), gdi::kWhite);
+}
+
+TEST_F(SdlBackendTest, WaitWithADeadlineSleepsUntilIt) {
+    SdlBackend backend(Windowed(64, 48));
+    Drain(backend);
+    Clock& clock = backend.GetClock();
+    const std::uint32_t start = clock.NowMs();
+    EXPECT_EQ(backend.WaitEvent(start + 30), std::nullopt);
+    const std::int32_t waited = ElapsedMs(clock.NowMs(), start);
+    EXPECT_GE(waited, 30);
+    EXPECT_LT(waited, 5000);
+}
+
+TEST_F(SdlBackendTest, WaitReturnsAPendingEventAtOnceAndAPastDeadlineDoesNotWait) {
+    SdlBackend backend(Windowed(64, 48));
+    Drain(backend);
+    Clock& clock = backend.GetClock();
+
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    e.key.keysym.sym = SDLK_SPACE;
+    Push(e);
+    const std::uint32_t start = clock.NowMs();
+    EXPECT_EQ(backend.WaitEvent(start + 60'000), Event(KeyDown{32, 0, false}));
+    EXPECT_EQ(backend.WaitEvent(start - 1), std::nullopt);
+    EXPECT_LT(ElapsedMs(clock.NowMs(), start), 5000);
+}
+
+TEST_F(SdlBackendTest, TranslatesInputEvents) {
+    SdlBackend backend(Windowed(200, 100));
+    Drain(backend);
+
+    struct Case {
+        const char* name;
+        SDL_Event sdl;
+        std::optional<Event> expected;
+    };
+    auto key = [](Uint32 type, SDL_Scancode code, SDL_Keycode sym, Uint16 mod, Uint8 repeat) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat;
+        return e;
+    };
+    auto button = [](Uint32 type, Uint8 which, Uint8 clicks, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = which;
+        e.button.clicks = clicks;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    };
+    auto motion = [](Uint32 state, int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.state = state;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    };
+    auto wheel = [](float y, Uint32 direction) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseY = y;
+        e.wheel.y = static_cast<Sint32>(y);
+        e.wheel.direction = direction;
+        e.wheel.mouseX = 12;
+        e.wheel.mouseY = 34;
+        return e;
+    };
+    auto text = [](const char* typed) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, typed, sizeof e.text.text);
+        return e;
+    };
+    auto plain = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    auto window = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    const Uint32 down = SDL_MOUSEBUTTONDOWN;
+    const Uint32 up = SDL_MOUSEBUTTONUP;
+    const Case cases[] = {
+        {"key down", key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, 0),
+         KeyDown{65, 1, false}},
+        {"key repeat", key(SDL_KEYDOWN, SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LCTRL, 1),
+         KeyDown{37, 2, true}},
+        {"key up", key(SDL_KEYUP, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_RALT, 0), KeyUp{27, 4}},
+        {"key without a code", key(SDL_KEYDOWN, SDL_SCANCODE_MUTE, SDLK_MUTE, 0, 0), std::nullopt},
+        {"typed text", text("\xC3\xA9"), TextInput{"\xC3\xA9"}},
+        {"left press", button(down, SDL_BUTTON_LEFT, 1, 10, 20), MouseDown{10, 20, 1, 0, 1}},
+        {"second press of a double click", button(down, SDL_BUTTON_LEFT, 2, 10, 20),
+         MouseDown{10, 20, 1, 0, 2}},
+        {"third quick press starts again", button(down, SDL_BUTTON_LEFT, 3, 10, 20),
+         MouseDown{10, 20, 1, 0, 1}},
+        {"right press", button(down, SDL_BUTTON_RIGHT, 1, 5, 6), MouseDown{5, 6, 2, 0, 1}},
+        {"middle release", button(up, SDL_BUTTON_MIDDLE, 1, 7, 8), MouseUp{7, 8, 4, 0}},
+        {"side button", button(down, SDL_BUTTON_X1, 1, 7, 8), std::nullopt},
+        {"move with left and right held", motion(SDL_BUTTON_LMASK | SDL_BUTTON_RMASK, 30, 40),
+         MouseMove{30, 40, 3, 0}},
+        {"move with middle held", motion(SDL_BUTTON_MMASK, 199, 99), MouseMove{199, 99, 4, 0}},
+        {"move outside the window", motion(0, 250, -3), MouseMove{199, 0, 0, 0}},
+        {"wheel away", wheel(1.0f, SDL_MOUSEWHEEL_NORMAL), MouseWheel{12, 34, 1}},
+        {"wheel flipped", wheel(2.0f, SDL_MOUSEWHEEL_FLIPPED), MouseWheel{12, 34, -2}},
+        {"half a notch", wheel(0.5f, SDL_MOUSEWHEEL_NORMAL), std::nullopt},
+        {"the other half", wheel(0.5f, SDL_MOUSEWHEEL_NORMAL), MouseWheel{12, 34, 1}},
+        {"quit", plain(SDL_QUIT), Quit{}},
+        {"window closed", window(SDL_WINDOWEVENT_CLOSE), Quit{}},
+        {"window moved", window(SDL_WINDOWEVENT_MOVED), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Push(c.sdl);
+        EXPECT_EQ(backend.PollEvent(), c.expected);
+        Drain(backend);
+    }
+}
+
+TEST_F(SdlBackendTest, MouseEventsCarryTheShiftState) {
+    SdlBackend backend(Windowed(64, 48));
+    Drain(backend);
+    SDL_SetModState(static_cast<SDL_Keymod>(KMOD_LSHIFT | KMOD_RCTRL));
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 3;
+    e.button.y = 4;
+    Push(e);
+    const auto event = backend.PollEvent();
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(event, Event(MouseUp{3, 4, kLeftButton, kShiftMask | kCtrlMask}));
+}
+
+// SDL's invisible drivers have no pointer; this one needs a display (Xvfb will do).
+TEST_F(SdlBackendTest, CursorIsMadeOnceAndRemadeWhenItsPictureChanges) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display for pointer pictures";
+    unsetenv("SDL_VIDEODRIVER");
+    SdlBackend backend(Windowed(64, 48));
+    CursorImage image;
+    image.color = gdi::OwnedSurface(8, 8, 0x00FF00);
+    image.mask = gdi::OwnedSurface(8, 8, gdi::kBlack);
+    image.hotX = 3;
+    image.hotY = 4;
+
+    backend.SetCursor(&image);
+    SDL_Cursor* first = SDL_GetCursor();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, SDL_GetDefaultCursor());
+    backend.SetCursor(&image);
+    EXPECT_EQ(SDL_GetCursor(), first) << "cached";
+
+    image.color.At(0, 0) = 0xFF0000;
+    backend.SetCursor(&image);
+    EXPECT_NE(SDL_GetCursor(), nullptr);
+    EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor()) << "a new picture makes a new cursor";
+
+    if (SDL_GetDefaultCursor() != nullptr) {
+        backend.SetCursor(nullptr);
+        EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+    }
+}
+
+// --- sound
+// -------------------------------------------------------------------------------------------
+
+// Bytes a chunk of the given length has in the format of the open audio device.
+std::uint32_t DeviceBytes(double seconds) {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    EXPECT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    const auto frames = static_cast<std::uint32_t>(std::lround(seconds * rate));
+    return frames * static_cast<std::uint32_t>(channels) * SDL_AUDIO_BITSIZE(format) / 8;
+}
+
+class SdlSoundTest : public SdlBackendTest {
+protected:
+    void SetUp() override {
+        SdlBackendTest::SetUp();
+        folder_ = std::filesystem::path(ZV_TEST_OUTPUT) / "sdl_sounds";
+        std::filesystem::create_directories(folder_);
+    }
+
+    std::filesystem::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const std::filesystem::path path = folder_ / name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    // A 0.4 s tone at 22050 Hz: longer than the ding and at another rate.
+    std::filesystem::path WriteTone() {
+        std::vector<std::int16_t> tone(22050 * 4 / 10);
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            tone[i] = static_cast<std::int16_t>(8000.0 * std::sin(static_cast<double>(i) * 0.1));
+        }
+        return Write("tone.wav", EncodeWav(tone, 22050));
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(SdlSoundTest, MissingOrBrokenFilePlaysTheDefaultSound) {
+    SdlBackend backend(Windowed(64, 48));
+    ASSERT_TRUE(backend.SoundOn());
+    EXPECT_EQ(Mix_AllocateChannels(-1), 1) << "one sound at a time";
+
+    const std::filesystem::path missing = folder_ / "no such sound.wav";
+    const std::filesystem::path broken = Write("broken.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w'});
+    const std::filesystem::path truncated = Write("truncated.wav", [] {
+        std::vector<std::uint8_t> wav = EncodeWav(SynthesizeDing(8000), 8000);
+        wav.resize(30);
+        return wav;
+    }());
+    for (const auto& path : {missing, broken, truncated}) {
+        SCOPED_TRACE(path.filename().string());
+        backend.PlaySound(path);
+        EXPECT_EQ(Mix_Playing(0), 1);
+        ASSERT_NE(Mix_GetChunk(0), nullptr);
+        EXPECT_EQ(Mix_GetChunk(0)->alen, DeviceBytes(kDingMs / 1000.0));
+    }
+}
+
+TEST_F(SdlSoundTest, RealWavPlaysAndANewSoundReplacesIt) {
+    SdlBackend backend(Windowed(64, 48));
+    ASSERT_TRUE(backend.SoundOn());
+    const std::filesystem::path tone = WriteTone();
+
+    backend.PlaySound(tone);
+    EXPECT_EQ(Mix_Playing(0), 1);
+    Mix_Chunk* played = Mix_GetChunk(0);
+    ASSERT_NE(played, nullptr);
+    EXPECT_NEAR(played->alen, DeviceBytes(0.4), DeviceBytes(0.004));
+
+    backend.PlaySound(folder_ / "missing.wav");
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the tone was stopped";
+    EXPECT_EQ(Mix_GetChunk(0)->alen, DeviceBytes(kDingMs / 1000.0));
+
+    backend.PlaySound(tone);
+    EXPECT_EQ(Mix_GetChunk(0), played) << "loaded once, played again";
+}
+
+TEST_F(SdlSoundTest, WithoutAnAudioDeviceTheGameIsSilentAndSaysSoOnce) {
+    setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
+    testing::internal::CaptureStderr();
+    {
+        SdlBackend backend(Windowed(64, 48));
+        EXPECT_FALSE(backend.SoundOn());
+        backend.PlaySound(WriteTone());
+        backend.PlaySound(folder_ / "missing.wav");
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string prefix = "zarvellion: no audio device, sound is off (";
+    EXPECT_EQ(err.rfind(prefix, 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.back(), '\n');
+}
+
+}  // namespace
+}  // namespace zv::backend

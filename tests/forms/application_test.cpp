@@ -1,0 +1,508 @@
+#include "platform/forms/application.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless_backend.h"
+#include "platform/backend/png_writer.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
+#include "platform/forms/label.h"
+#include "platform/forms/shape.h"
+#include "platform/forms/text_box.h"
+#include "platform/gdi/draw.h"
+
+namespace zv::forms {
+namespace {
+
+using backend::HeadlessBackend;
+using gdi::ColorRef;
+using gdi::ToPixel;
+using Log = std::vector<std::string>;
+
+constexpr ColorRef kRed{0x0000FF};
+constexpr ColorRef kGreen{0x00FF00};
+constexpr ColorRef kBlue{0xFF0000};
+constexpr ColorRef kYellow{0x00FFFF};
+
+// A plain coloured rectangle that writes what happens to it into a log.
+class Box : public Control {
+public:
+    Box(Form& parent, std::string name, Log& log, ColorRef color, bool focusable = false)
+        : Control(parent), name_(std::move(name)), log_(log), color_(color), focusable_(focusable) {}
+
+    std::function<void()> onClick;
+
+    void Paint(gdi::Surface target) override { gdi::FillRect(target, PixelBounds(), color_); }
+    bool CanFocus() const override { return focusable_; }
+    void HandleMouseDown(const MouseArgs& a) override {
+        log_.push_back(name_ + ":down " + std::to_string(int(a.x)) + "," + std::to_string(int(a.y)));
+    }
+    void HandleMouseUp(const MouseArgs&) override { log_.push_back(name_ + ":up"); }
+    void HandleClick() override {
+        log_.push_back(name_ + ":click");
+        if (onClick) onClick();
+    }
+    void HandleDblClick() override { log_.push_back(name_ + ":dblclick"); }
+    void HandleKeyDown(int& keyCode, int) override {
+        log_.push_back(name_ + ":key " + std::to_string(keyCode));
+    }
+    void HandleKeyPress(int& keyAscii) override {
+        log_.push_back(name_ + ":press " + std::to_string(keyAscii));
+    }
+    void HandleGotFocus() override { log_.push_back(name_ + ":got"); }
+    void HandleLostFocus() override { log_.push_back(name_ + ":lost"); }
+
+private:
+    std::string name_;
+    Log& log_;
+    ColorRef color_;
+    bool focusable_;
+};
+
+// A form that logs its Load, Activate and key handlers.
+class LoggingForm : public Form {
+public:
+    LoggingForm(Application& app, std::string name, Log& log) : Form(app), name_(std::move(name)), log_(log) {}
+
+    std::function<void(int&)> onKeyDown;
+
+    void Form_Load() override { log_.push_back(name_ + ":load"); }
+    void Form_Activate() override { log_.push_back(name_ + ":activate"); }
+    void Form_KeyDown(int& keyCode, int) override {
+        log_.push_back(name_ + ":formkey " + std::to_string(keyCode));
+        if (onKeyDown) onKeyDown(keyCode);
+    }
+
+private:
+    std::string name_;
+    Log& log_;
+};
+
+class ApplicationTest : public testing::Test {
+protected:
+    HeadlessBackend headless{640, 480};
+    Application app{headless};
+    Log log;
+
+    static void Maximize(Form& form, ColorRef back) {
+        form.SetWindowState(WindowState::Maximized);
+        form.SetBackColor(back);
+        form.SetScaleMode(ScaleMode::Pixel);
+    }
+};
+
+TEST_F(ApplicationTest, LoadRunsOnceAndActivateAtEveryActivation) {
+    LoggingForm menu(app, "menu", log);
+    LoggingForm options(app, "options", log);
+    LoggingForm pause(app, "pause", log);
+
+    menu.Show();
+    options.Show();  // a screen change: show the target, then hide the current screen
+    menu.Hide();
+    menu.Show();
+    options.Hide();
+    pause.Show();
+    pause.Show();  // already active: nothing happens
+    pause.Hide();  // the form behind becomes active again
+
+    EXPECT_EQ(log, (Log{"menu:load", "menu:activate", "options:load", "options:activate",
+                        "menu:activate", "pause:load", "pause:activate", "menu:activate"}));
+    EXPECT_EQ(app.ActiveForm(), &menu);
+}
+
+TEST_F(ApplicationTest, HidingABackFormKeepsTheActiveOne) {
+    LoggingForm game(app, "game", log);
+    LoggingForm table(app, "table", log);
+    game.Show();
+    table.Show();
+    log.clear();
+    game.Hide();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(app.ActiveForm(), &table);
+    table.Hide();
+    EXPECT_EQ(app.ActiveForm(), nullptr);
+}
+
+TEST_F(ApplicationTest, TheFocusLeavesWithItsFormAndComesBackWithIt) {
+    LoggingForm table(app, "table", log);
+    Box button(table, "button", log, kRed, true);
+    LoggingForm name(app, "name", log);
+    Box box(name, "box", log, kRed, true);
+    table.Show();
+    name.Show();
+    name.Hide();
+    name.Show();
+    EXPECT_EQ(log, (Log{"table:load", "table:activate", "button:got", "name:load", "button:lost",
+                        "name:activate", "box:got", "box:lost", "table:activate", "button:got",
+                        "button:lost", "name:activate", "box:got"}));
+    EXPECT_TRUE(box.HasFocus());
+    EXPECT_FALSE(button.HasFocus()) << "its form is not the active one";
+}
+
+TEST_F(ApplicationTest, CentredSmallFormIsComposedOverAMaximisedOne) {
+    LoggingForm back(app, "back", log);
+    Maximize(back, kBlue);
+    LoggingForm small(app, "small", log);
+    small.SetClientSize(200 * kTwipsPerPixel, 100 * kTwipsPerPixel);
+    small.SetBackColor(kYellow);
+    Box box(small, "box", log, kRed);
+    box.Move(10 * kTwipsPerPixel, 20 * kTwipsPerPixel, 30 * kTwipsPerPixel, 40 * kTwipsPerPixel);
+
+    back.Show();
+    small.Show();
+    app.DoEvents();
+
+    EXPECT_EQ(small.ScreenRect(), gdi::Rect::FromSize(220, 190, 200, 100));
+    EXPECT_DOUBLE_EQ(small.ScaleWidth(), 3000);  // twips
+    EXPECT_DOUBLE_EQ(small.Width(), 3000);
+    const gdi::OwnedSurface& screen = headless.LastScreen();
+    EXPECT_EQ(screen.At(219, 190), ToPixel(kBlue));
+    EXPECT_EQ(screen.At(220, 190), ToPixel(kYellow));
+    EXPECT_EQ(screen.At(419, 289), ToPixel(kYellow));
+    EXPECT_EQ(screen.At(420, 290), ToPixel(kBlue));
+    EXPECT_EQ(screen.At(230, 210), ToPixel(kRed));
+    EXPECT_EQ(screen.At(259, 249), ToPixel(kRed));
+    EXPECT_EQ(screen.At(260, 250), ToPixel(kYellow));
+
+    backend::SavePng(screen, std::filesystem::path(ZV_TEST_OUTPUT) / "two_forms.png");
+}
+
+TEST_F(ApplicationTest, ControlPositionsKeepTheirFractionsAndDrawAtTheNearestPixel) {
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    Box box(form, "box", log, kRed);
+    box.Move(275.75, 10.5, 70, 33.4);
+    EXPECT_DOUBLE_EQ(box.Top(), 10.5);
+    EXPECT_DOUBLE_EQ(box.Left(), 275.75);
+    EXPECT_EQ(box.PixelBounds(), gdi::Rect::FromSize(276, 10, 70, 33));  // 10.5 goes to 10
+
+    LoggingForm twips(app, "twips", log);
+    Box other(twips, "other", log, kRed);
+    other.Move(100, 110, 1500, 15);  // twips
+    EXPECT_EQ(other.PixelBounds(), gdi::Rect::FromSize(7, 7, 100, 1));
+    EXPECT_DOUBLE_EQ(other.Left(), 100);
+}
+
+TEST_F(ApplicationTest, ClickReachesTheFrontMostControlUnderThePointer) {
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    Box under(form, "under", log, kRed);
+    Box over(form, "over", log, kGreen);  // made later: in front
+    under.Move(100, 100, 100, 100);
+    over.Move(150, 150, 100, 100);
+    Box hidden(form, "hidden", log, kYellow);
+    hidden.Move(0, 0, 640, 480);
+    hidden.SetVisible(false);
+    form.Show();
+    log.clear();
+
+    headless.Click(160, 170);  // both boxes are under this point
+    headless.Click(110, 120);  // only the one behind
+    headless.Click(300, 300);  // nothing
+    app.DoEvents();
+
+    EXPECT_EQ(log, (Log{"over:down 10,20", "over:up", "over:click", "under:down 10,20", "under:up",
+                        "under:click"}));
+}
+
+TEST_F(ApplicationTest, ClickNeedsPressAndReleaseOverTheSameControlWhileTheMouseIsCaptured) {
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    Box a(form, "a", log, kRed);
+    Box b(form, "b", log, kGreen);
+    a.Move(0, 0, 100, 100);
+    b.Move(200, 0, 100, 100);
+    form.Show();
+    log.clear();
+
+    headless.At(10, backend::MouseDown{50, 50});
+    headless.At(20, backend::MouseUp{250, 50});  // released over b: still a's, and no click
+    headless.At(30, backend::MouseDown{50, 50, backend::kRightButton});
+    headless.At(40, backend::MouseUp{50, 50, backend::kRightButton});  // right button: no click
+    app.WaitUntil(50);
+
+    EXPECT_EQ(log, (Log{"a:down 50,50", "a:up", "a:down 50,50", "a:up"}));
+}
+
+TEST_F(ApplicationTest, SecondPressOfADoubleClickArrivesAsDblClick) {
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    Box a(form, "a", log, kRed);
+    a.Move(0, 0, 100, 100);
+    form.Show();
+    log.clear();
+
+    headless.At(10, backend::MouseDown{5, 5});
+    headless.At(11, backend::MouseUp{5, 5});
+    headless.At(12, backend::MouseDown{5, 5, backend::kLeftButton, 0, 2});
+    headless.At(13, backend::MouseUp{5, 5});
+    app.WaitUntil(20);
+
+    EXPECT_EQ(log, (Log{"a:down 5,5", "a:up", "a:click", "a:dblclick", "a:up"}));
+}
+
+TEST_F(ApplicationTest, ClickingABackFormBringsItToTheFrontAndActivatesIt) {
+    LoggingForm back(app, "back", log);
+    Maximize(back, kBlue);
+    LoggingForm front(app, "front", log);
+    front.SetClientSize(100 * kTwipsPerPixel, 100 * kTwipsPerPixel);
+    back.Show();
+    front.Show();
+    log.clear();
+
+    headless.Click(5, 5);  // outside the small front form
+    app.DoEvents();
+
+    EXPECT_EQ(log, (Log{"back:activate"}));
+    EXPECT_EQ(app.ActiveForm(), &back);
+    EXPECT_EQ(headless.LastScreen().At(320, 240), ToPixel(kBlue)) << "back now covers front";
+}
+
+TEST_F(ApplicationTest, KeyPreviewSeesKeysBeforeTheFocusedControl) {
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    Box field(form, "field", log, kRed, /*focusable=*/true);
+    form.SetKeyPreview(true);
+    form.onKeyDown = [](int& keyCode) {
+        if (keyCode == 88) keyCode = 0;  // the form keeps X for itself
+    };
+    form.Show();
+    log.clear();
+
+    headless.KeyPress(27);
+    headless.KeyPress(88);
+    app.DoEvents();
+
+    EXPECT_EQ(log, (Log{"form:formkey 27", "field:key 27", "field:press 27", "form:formkey 88"}));
+}
+
+TEST_F(ApplicationTest, WithoutKeyPreviewAFormGetsKeysOnlyWhenNoControlHasTheFocus) {
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    Box field(form, "field", log, kRed, /*focusable=*/true);
+    form.Show();
+    headless.KeyPress(65);
+    app.DoEvents();
+    field.SetVisible(false);  // the focus leaves with it and finds nobody
+    headless.KeyPress(66);
+    app.DoEvents();
+    EXPECT_EQ(log, (Log{"form:load", "form:activate", "field:got", "field:key 65", "field:lost",
+                        "form:formkey 66"}));
+}
+
+TEST_F(ApplicationTest, TabAndSentTabMoveTheFocusInTabOrder) {
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    Box a(form, "a", log, kRed, true);
+    Box b(form, "b", log, kRed, true);
+    Box c(form, "c", log, kRed, true);
+    Box label(form, "label", log, kRed, false);  // takes no focus
+    a.SetTabIndex(0);
+    c.SetTabIndex(1);  // the tab order differs from the order of creation
+    b.SetTabIndex(2);
+    form.Show();
+    ASSERT_TRUE(a.HasFocus());
+    log.clear();
+
+    headless.KeyPress(9);  // Tab
+    app.DoEvents();
+    EXPECT_TRUE(c.HasFocus());
+    app.SendKeys("{Tab}");  // what the button sends for Right and Down
+    EXPECT_TRUE(b.HasFocus());
+    app.SendKeys("{Tab}");
+    EXPECT_TRUE(a.HasFocus()) << "wraps around";
+    app.SendKeys("+{Tab}");  // Left and Up
+    EXPECT_TRUE(b.HasFocus());
+    headless.KeyPress(9, backend::kShiftMask);
+    app.DoEvents();
+    EXPECT_TRUE(c.HasFocus());
+
+    EXPECT_EQ(log, (Log{"a:lost", "c:got", "c:lost", "b:got", "b:lost", "a:got", "a:lost", "b:got",
+                        "b:lost", "c:got"}));
+}
+
+TEST_F(ApplicationTest, AHandlerPumpsEventsAndOtherHandlersRunInsideItsPump) {
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    Box start(form, "start", log, kRed);
+    Box other(form, "other", log, kGreen);
+    start.Move(0, 0, 100, 100);
+    other.Move(200, 0, 100, 100);
+    bool looping = false;
+    int passes = 0;
+    // A play loop inside a click: it pumps events until another click ends it.
+    start.onClick = [&] {
+        looping = true;
+        while (looping) {
+            app.DoEvents();
+            ++passes;
+            app.WaitUntil(app.Now() + 10);
+        }
+        log.push_back("loop ended");
+    };
+    other.onClick = [&] { looping = false; };
+    form.Show();
+    log.clear();
+
+    headless.At(100, backend::MouseDown{50, 50});
+    headless.At(100, backend::MouseUp{50, 50});
+    headless.At(500, backend::MouseDown{250, 50});
+    headless.At(500, backend::MouseUp{250, 50});
+    app.WaitUntil(1000);
+
+    EXPECT_EQ(log, (Log{"start:down 50,50", "start:up", "start:click", "other:down 50,50",
+                        "other:up", "other:click", "loop ended"}));
+    EXPECT_EQ(passes, 40) << "one pass per 10 ms from 100 to 500";
+}
+
+TEST_F(ApplicationTest, EndLeavesEveryNestedHandlerAtOnce) {
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    Box outer(form, "outer", log, kRed);
+    Box inner(form, "inner", log, kGreen);
+    outer.Move(0, 0, 100, 100);
+    inner.Move(200, 0, 100, 100);
+    outer.onClick = [&] {
+        for (;;) app.WaitUntil(app.Now() + 20);  // never returns by itself
+    };
+    inner.onClick = [&] {
+        app.End(3);
+        log.push_back("after End");  // never runs
+    };
+
+    headless.At(10, backend::MouseDown{50, 50});
+    headless.At(10, backend::MouseUp{50, 50});
+    headless.At(200, backend::MouseDown{250, 50});
+    headless.At(200, backend::MouseUp{250, 50});
+    EXPECT_EQ(app.Run(form), 3);
+    EXPECT_EQ(log.back(), "inner:click");
+}
+
+TEST_F(ApplicationTest, RunEndsWhenTheScriptRunsOut) {
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    headless.Idle(250);
+    headless.KeyPress(65);
+    EXPECT_EQ(app.Run(form), 0);
+    EXPECT_EQ(log, (Log{"form:load", "form:activate", "form:formkey 65"}));
+}
+
+TEST_F(ApplicationTest, VirtualTimeAdvancesOnlyWhileWaiting) {
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    form.Show();
+    const std::uint32_t start = app.Now();
+    for (int i = 0; i < 1000; ++i) app.DoEvents();  // busy work takes no virtual time
+    EXPECT_EQ(app.Now(), start);
+
+    headless.At(start + 30, backend::KeyDown{65});
+    app.WaitUntil(start + 100);  // the key arrives on the way; the wait goes on to its deadline
+    EXPECT_EQ(app.Now(), start + 100);
+    EXPECT_EQ(log.back(), "form:formkey 65");
+}
+
+TEST_F(ApplicationTest, PresentsOnlyWhenSomethingChanged) {
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    form.Show();
+    app.DoEvents();
+    const int presents = headless.PresentCount();
+    app.DoEvents();
+    app.WaitUntil(app.Now() + 50);
+    EXPECT_EQ(headless.PresentCount(), presents);
+    form.SetBackColor(kGreen);
+    app.DoEvents();
+    EXPECT_EQ(headless.PresentCount(), presents + 1);
+    EXPECT_EQ(headless.LastScreen().At(0, 0), ToPixel(kGreen));
+}
+
+TEST_F(ApplicationTest, AutoRedrawImageIsShownBehindTheControlsAndKeepsWhatWasDrawn) {
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    form.SetAutoRedraw(true);
+    gdi::FillRect(form.Hdc().surface, gdi::Rect::FromSize(0, 0, 10, 10), kYellow);
+    form.Show();
+    app.DoEvents();
+    EXPECT_EQ(headless.LastScreen().At(5, 5), ToPixel(kYellow));
+    EXPECT_EQ(headless.LastScreen().At(15, 15), ToPixel(kBlue));
+}
+
+}  // namespace
+}  // namespace zv::forms
+
+namespace zv::forms {
+namespace {
+
+// Two real screens, one over the other, drawn by the toolkit's own controls: a look at the
+// composed logical screen as a player would see it (written next to the test binary).
+TEST(ApplicationScreenshot, ANameDialogOverAScoreScreen) {
+    HeadlessBackend headless(800, 600);
+    Application app(headless);
+
+    Form table(app);
+    table.SetWindowState(WindowState::Maximized);
+    table.SetScaleMode(ScaleMode::Pixel);
+    table.SetBackColor(ColorRef{0x000040});
+    Label title(table);
+    title.SetFont({"Arial", 24, true});
+    title.SetForeColor(kYellow);
+    title.SetBackStyle(BackStyle::Transparent);
+    title.SetAutoSize(true);
+    title.SetCaption("High Scores");
+    title.SetLeft(300);
+    title.SetTop(40);
+    std::vector<std::unique_ptr<Label>> rows;
+    for (int r = 0; r < 5; ++r) {
+        auto& row = *rows.emplace_back(std::make_unique<Label>(table));
+        row.SetFont({"Arial", 14.25, true});
+        row.SetForeColor(kYellow);
+        row.SetBackStyle(BackStyle::Transparent);
+        row.SetAutoSize(true);
+        row.SetCaption(" " + std::to_string(r + 1) + ".     Player " + std::to_string(r + 1) +
+                       "       " + std::to_string(1000 - 100 * r));
+        row.SetLeft(160);
+        row.SetTop(140 + 40 * r);
+    }
+
+    Form dialog(app);
+    dialog.SetClientSize(3705, 2340);
+    dialog.SetBackColor(kBlue);
+    Shape frame(dialog);
+    frame.SetKind(ShapeKind::RoundedRectangle);
+    frame.SetBorderWidth(16);
+    frame.SetBorderColor(kYellow);
+    frame.Move(0, 0, 3735, 2415);
+    Label heading(dialog);
+    heading.SetFont({"Arial", 12, true});
+    heading.SetForeColor(ColorRef{0x80FFFF});
+    heading.SetBackStyle(BackStyle::Transparent);
+    heading.SetAlignment(Alignment::Center);
+    heading.SetCaption("You Have a High Score");
+    heading.Move(355, 240, 2880, 270);
+    TextBox name(dialog);
+    name.SetFont({"Arial", 9.75, true});
+    name.SetForeColor(kYellow);
+    name.SetBackColor(ColorRef{0});
+    name.SetText("Anonymous");
+    name.Move(633, 1150, 2325, 360);
+
+    table.Show();
+    dialog.Show();
+    app.DoEvents();
+    const std::filesystem::path png = std::filesystem::path(ZV_TEST_OUTPUT) / "name_dialog_over_table.png";
+    headless.SaveScreenshot(png);
+
+    const gdi::OwnedSurface& screen = headless.LastScreen();
+    const gdi::Rect d = dialog.ScreenRect();
+    EXPECT_EQ(d, gdi::Rect::FromSize(276, 222, 247, 156));
+    EXPECT_EQ(screen.At(d.left + 3, d.top + 40), ToPixel(kYellow)) << "the dialog's frame";
+    EXPECT_EQ(screen.At(d.left + 40, d.top + 40), ToPixel(kBlue)) << "the dialog's face";
+    EXPECT_EQ(screen.At(5, 5), ToPixel(ColorRef{0x000040})) << "the table around it";
+}
+
+}  // namespace
+}  // namespace zv::forms
