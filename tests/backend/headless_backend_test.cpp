@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend/png_writer.h"
+#include "platform/picture_writer.h"
 
 namespace zv::backend {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/backend/headless_backend.h"
-#include "platform/backend/png_writer.h"
+#include "platform/picture_writer.h"
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/label.h"
@@ -168,7 +168,7 @@ TEST_F(ApplicationTest, CentredSmallFormIsComposedOverAMaximisedOne) {
     EXPECT_EQ(screen.At(259, 249), ToPixel(kRed));
     EXPECT_EQ(screen.At(260, 250), ToPixel(kYellow));
 
-    backend::SavePng(screen, std::filesystem::path(ZV_TEST_OUTPUT) / "two_forms.png");
+    SavePng(screen, std::filesystem::path(ZV_TEST_OUTPUT) / "two_forms.png");
 }
 
 TEST_F(ApplicationTest, ControlPositionsKeepTheirFractionsAndDrawAtTheNearestPixel) {

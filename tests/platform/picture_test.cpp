@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "platform/picture_writer.h"
 #include "platform/vb/runtime_error.h"
 
 namespace zv {
@@ -69,6 +72,72 @@ TEST(PictureTest, MissingFileIsError53) {
 
 TEST(PictureTest, FileThatIsNoPictureIsError481) {
     EXPECT_EQ(LoadError(kFixtures / "not_a_picture.gif"), vb::ErrorNumber::InvalidPicture);
+}
+
+// A picture with every pixel different: more colours than a GIF palette holds.
+gdi::OwnedSurface Gradient(int width, int height) {
+    gdi::OwnedSurface p(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            p.At(x, y) = Rgb(static_cast<std::uint8_t>(x * 255 / (width - 1)),
+                             static_cast<std::uint8_t>(y * 255 / (height - 1)),
+                             static_cast<std::uint8_t>((x + y) * 255 / (width + height - 2)));
+        }
+    }
+    return p;
+}
+
+fs::path OutputFile(const std::string& name) {
+    const fs::path dir = fs::path(ZV_TEST_OUTPUT) / "picture_test";
+    fs::create_directories(dir);
+    return dir / name;
+}
+
+TEST(PictureWriterTest, LosslessFormatsReadBackExactly) {
+    gdi::OwnedSurface few = LoadPicture(kFixtures / "pixels.png");
+    gdi::OwnedSurface many = Gradient(40, 30);
+    SavePng(many.View(), OutputFile("many.png"));
+    SaveBmp(many.View(), OutputFile("many.bmp"));
+    SaveGif(few.View(), OutputFile("few.gif"));
+    EXPECT_EQ(LoadPicture(OutputFile("many.png")), many);
+    EXPECT_EQ(LoadPicture(OutputFile("many.bmp")), many);
+    EXPECT_EQ(LoadPicture(OutputFile("few.gif")), few) << "up to 256 colours stay exact";
+}
+
+TEST(PictureWriterTest, GifAndJpegOfManyColoursStayClose) {
+    gdi::OwnedSurface many = Gradient(64, 48);
+    SaveGif(many.View(), OutputFile("many.gif"));
+    SaveJpeg(many.View(), OutputFile("many.jpg"), 95);
+    struct Case {
+        const char* name;
+        double meanLimit;  // the average difference of a channel
+    };
+    // 3072 colours in a 256-colour palette cost more than a good JPEG does.
+    for (const Case c : {Case{"many.gif", 8.0}, Case{"many.jpg", 3.0}}) {
+        SCOPED_TRACE(c.name);
+        const gdi::OwnedSurface back = LoadPicture(OutputFile(c.name));
+        ASSERT_EQ(back.Width(), 64);
+        ASSERT_EQ(back.Height(), 48);
+        double total = 0;
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const gdi::Pixel a = many.At(x, y);
+                const gdi::Pixel b = back.At(x, y);
+                total += std::abs(gdi::RedOf(a) - gdi::RedOf(b)) +
+                         std::abs(gdi::GreenOf(a) - gdi::GreenOf(b)) +
+                         std::abs(gdi::BlueOf(a) - gdi::BlueOf(b));
+            }
+        }
+        EXPECT_LE(total / (64 * 48 * 3), c.meanLimit);
+    }
+}
+
+TEST(PictureWriterTest, AnEmptyPictureOrAnUnwritablePlaceIsRefused) {
+    gdi::OwnedSurface empty;
+    EXPECT_THROW(SavePng(empty.View(), OutputFile("empty.png")), std::invalid_argument);
+    gdi::OwnedSurface one(1, 1);
+    EXPECT_THROW(SaveGif(one.View(), OutputFile("no/such/folder.gif")), std::runtime_error);
+    EXPECT_THROW(SavePng(one.View(), OutputFile("no/such/folder.png")), std::runtime_error);
 }
 
 }  // namespace

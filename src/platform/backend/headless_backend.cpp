@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/backend/png_writer.h"
+#include "platform/picture_writer.h"
 
 namespace zv::backend {
 
