@@ -1,0 +1,113 @@
+#include "frontend/data_files.h"
+
+#include <cmath>
+
+#include "platform/vb/datafile.h"
+#include "platform/vb/numbers.h"
+
+namespace zv {
+
+void ReadHighScoreFile(const std::filesystem::path& file, HighScores& table) {
+    vb::Reader reader = vb::Reader::Open(file);
+    for (int k = 1; k <= 10; ++k) {
+        table.HsName(k) = reader.ReadVariant();
+        table.HsScore(k) = reader.ReadVariant();
+        table.HsTime(k) = reader.ReadVariant();
+        table.HsMoves(k) = reader.ReadVariant();
+        table.HsMatches(k) = reader.ReadVariant();
+    }
+}
+
+void ReadSettingsFile(const std::filesystem::path& file, Settings& settings) {
+    vb::Reader reader = vb::Reader::Open(file);
+    settings.SetIndex = reader.ReadVariant();
+    settings.BrickCover = reader.ReadLong();
+    settings.BgIndex = reader.ReadInteger();
+    settings.Difficulty = reader.ReadInteger();
+    settings.FrameDelay = reader.ReadInteger();
+    settings.ExplodeTime = reader.ReadLong();
+    settings.EndDelay = reader.ReadVariant();
+    settings.SoundOn = reader.ReadBoolean();
+}
+
+void ReadLevelFile(const std::filesystem::path& file, int difficulty, LevelParams& level) {
+    vb::Reader reader = vb::Reader::Open(file);
+    for (int k = 1; k <= difficulty; ++k) {
+        level.BoardSize = reader.ReadInteger();
+        level.RevealTime = reader.ReadVariant();
+        level.MissReveal = reader.ReadLong();
+        level.ChimneyCapacity = reader.ReadLong();
+        level.BonusEvery = reader.ReadInteger();
+        level.PointsPerBall = reader.ReadInteger();
+        level.MissPenalty = reader.ReadInteger();
+    }
+}
+
+namespace {
+// A size of the list lowered to the screen's when its whole part is larger, as a
+// single-precision number.
+void LowerToScreen(vb::Variant& size, double screenPixels) {
+    if (vb::Int(size.ToNumber()) > screenPixels) size = static_cast<double>(static_cast<float>(screenPixels));
+}
+}  // namespace
+
+void ReadBackgroundList(const std::filesystem::path& file, double screenWidthPixels,
+                        double screenHeightPixels, Backgrounds& backgrounds, Settings& settings) {
+    vb::Reader reader = vb::Reader::Open(file);
+    backgrounds.BgCount = reader.ReadInteger();
+    if (backgrounds.BgCount < settings.BgIndex) settings.BgIndex = backgrounds.BgCount;
+    const int rows = backgrounds.BgCount;
+    for (int r = 1; r <= rows; ++r) {
+        vb::Variant name = reader.ReadVariant();
+        vb::Variant width = reader.ReadVariant();
+        vb::Variant height = reader.ReadVariant();
+        backgrounds.Cell(r - 1, 1) = std::move(name);
+        backgrounds.Cell(r - 1, 2) = std::move(width);
+        backgrounds.Cell(r - 1, 3) = std::move(height);
+        LowerToScreen(backgrounds.Cell(r - 1, 2), screenWidthPixels);
+        LowerToScreen(backgrounds.Cell(r - 1, 3), screenHeightPixels);
+    }
+}
+
+void ReadBallSetList(const std::filesystem::path& file, BallSet& ballSet, Settings& settings) {
+    vb::Reader reader = vb::Reader::Open(file);
+    ballSet.SetCount = reader.ReadInteger();
+    if (ballSet.SetCount < settings.SetIndex.ToNumber()) settings.SetIndex = ballSet.SetCount;
+    const int records = vb::CLng(settings.SetIndex.ToNumber());
+    for (int s = 1; s <= records; ++s) {
+        ballSet.BallSetFile = reader.ReadText();
+        ballSet.BallSetMaskFile = reader.ReadText();
+        ballSet.SetColors = reader.ReadVariant();
+        ballSet.SetFrames = reader.ReadVariant();
+        ballSet.SetLayout = reader.ReadVariant();
+        ballSet.SetBallW = reader.ReadVariant();
+        ballSet.SetBallH = reader.ReadVariant();
+    }
+}
+
+std::string HighScoreFileText(const HighScores& table) {
+    vb::Writer writer;
+    for (int k = 1; k <= 10; ++k) {
+        writer.Write(table.HsName(k));
+        writer.Write(table.HsScore(k));
+        writer.Write(table.HsTime(k));
+        writer.Write(table.HsMoves(k));
+        writer.Write(table.HsMatches(k));
+    }
+    return writer.Text();
+}
+
+std::string SettingsFileText(const Settings& settings) {
+    vb::Writer writer;
+    writer.Write(settings.SetIndex);
+    writer.Write(settings.BrickCover);
+    writer.Write(std::int32_t{settings.BgIndex});
+    writer.Write(std::int32_t{settings.Difficulty});
+    writer.Write(std::int32_t{settings.FrameDelay});
+    writer.Write(settings.ExplodeTime);
+    writer.Write(settings.EndDelay);
+    writer.Write(settings.SoundOn);
+    return writer.Text();
+}
+
+}  // namespace zv

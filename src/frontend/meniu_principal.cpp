@@ -1,0 +1,119 @@
+#include "frontend/meniu_principal.h"
+
+#include <string>
+
+#include "frontend/arrange_buttons.h"
+#include "frontend/data_files.h"
+#include "frontend/difficulty_level.h"
+#include "frontend/game_screens.h"
+#include "platform/picture.h"
+#include "platform/vb/datafile.h"
+#include "play/game.h"
+
+namespace zv {
+
+namespace {
+constexpr const char* kCaptions[] = {"New Game", "Options", "Highscore", "Help", "Exit"};
+// The tab order runs New Game, Options, Highscore, Exit, Help.
+constexpr int kTabIndex[] = {0, 1, 2, 4, 3};
+}  // namespace
+
+MeniuPrincipal::MeniuPrincipal(GameContext& context, GameScreens& screens)
+    : Form(context.app), TheHelp(context.app), context_(context), screens_(screens) {
+    SetCaption("Zarvellion");
+    SetWindowState(forms::WindowState::Maximized);
+    SetBackColor(gdi::ColorRef{0x000000});
+    SetScaleMode(forms::ScaleMode::Pixel);
+
+    Image1.SetStretch(true);
+    Image1.SetPicture(LoadPicture(context_.PathOf("\\Pictures\\menu.png")));
+    for (int index = 1; index <= 5; ++index) {
+        PlainButton& button = Butoane.Add(index, *this);
+        button.SetCaption(kCaptions[index - 1]);
+        button.Move(0, 0, 233, 41);
+        button.SetTabIndex(kTabIndex[index - 1]);
+        button.onClick = [this, index] { Butoane_Click(index); };
+    }
+}
+
+void MeniuPrincipal::Form_Load() {
+    SharedRecords& records = context_.records;
+    forms::Application& app = context_.app;
+
+    // 1. The buttons the activation lays out.
+    MenuButtons.clear();
+    for (int index = 1; index <= 5; ++index) MenuButtons.push_back(&Butoane[index]);
+    // 2.
+    records.flags.NamePending = false;
+    // 3. Sizing the play screen's background picture creates and loads the play form.
+    Game& game = screens_.GameForm();
+    game.Load();
+    game.background.SetWidth(app.ScreenWidthTwips());
+    game.background.SetHeight(app.ScreenHeightTwips());
+    // 4. The menu picture covers the form (15/14 of the screen at 15 twips per pixel).
+    Image1.Move(0, 0, app.ScreenWidthTwips() / 14, app.ScreenHeightTwips() / 14);
+    // 5. The sentinel that stops the name entry's search for a row.
+    records.highScores.HsScore(0) = 999999999;
+    // 6, 7.
+    ReadHighScoreFile(context_.PathOf("\\Zarvellion.hs"), records.highScores);
+    ReadSettingsFile(context_.PathOf("\\Zarvellion.cfg"), records.settings);
+    // 8.
+    const std::string cover =
+        "\\Graphics\\Brick" + std::to_string(records.settings.BrickCover) + ".gif";
+    game.Brick.SetPicture(LoadPicture(context_.PathOf(cover)));
+    // 9.
+    screens_.Difficulty().SetDiff();
+    // 10.
+    ReadBackgroundList(context_.PathOf("\\Graphics\\Backgrounds\\Backgrounds.cfg"),
+                       app.ScreenWidthPixels(), app.ScreenHeightPixels(), records.backgrounds,
+                       records.settings);
+    // 11, 12.
+    const std::string backgroundFile =
+        records.backgrounds.Cell(records.settings.BgIndex - 1, 1).ToText();
+    game.background.SetPicture(
+        LoadPicture(context_.PathOf("\\graphics\\backgrounds\\" + backgroundFile)));
+    records.flags.BgChanged = true;
+    // 13, 14. The ball set in use, with the full paths of its picture and mask.
+    ReadBallSetList(context_.PathOf("\\Graphics\\sets\\Sets.cfg"), records.ballSet,
+                    records.settings);
+    BallSet& set = records.ballSet;
+    set.BallSetFile = context_.PathOf("\\graphics\\sets\\" + set.BallSetFile).string();
+    set.BallSetMaskFile = context_.PathOf("\\graphics\\sets\\" + set.BallSetMaskFile).string();
+}
+
+void MeniuPrincipal::Form_Activate() { ArrangeButtons(MenuButtons, *this); }
+
+void MeniuPrincipal::Butoane_Click(int index) {
+    switch (index) {
+        case 1:
+            context_.PlaySnd("NewGame");
+            break;
+        case 2:
+        case 3:
+            context_.PlaySnd("buton");
+            break;
+        case 4:
+            context_.PlaySnd("buton");
+            TheHelp.SetHelpCommand(kHelpForceFile);
+            TheHelp.SetHelpFile(context_.PathOf("\\Zarvellion.hlp"));
+            TheHelp.ShowHelp();
+            break;
+        case 5:
+            context_.PlaySnd("buton");
+            SaveData();
+            context_.app.End(0);
+        default:
+            break;
+    }
+}
+
+void MeniuPrincipal::SaveData() {
+    const SharedRecords& records = context_.records;
+    // Each file replaces the old one whole or not at all; a failed high-score file stops the
+    // saving before the settings file.
+    vb::SaveFileReplacing(context_.PathOf("\\Zarvellion.hs"),
+                          HighScoreFileText(records.highScores));
+    vb::SaveFileReplacing(context_.PathOf("\\Zarvellion.cfg"), SettingsFileText(records.settings));
+}
+
+}  // namespace zv

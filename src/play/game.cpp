@@ -1,0 +1,85 @@
+#include "play/game.h"
+
+#include "platform/picture.h"
+
+namespace zv {
+
+namespace {
+constexpr gdi::ColorRef kBlue{0xFF0000};
+constexpr gdi::ColorRef kYellow{0x00FFFF};
+constexpr gdi::ColorRef kGrey{0xC0C0C0};
+}  // namespace
+
+Game::Game(GameContext& context, Screens& screens)
+    : Form(context.app), context_(context), screens_(screens) {
+    SetCaption("Zarvellion");
+    SetWindowState(forms::WindowState::Maximized);
+    SetBackColor(kBlue);
+    SetScaleMode(forms::ScaleMode::Twip);
+    SetAutoRedraw(true);
+    SetKeyPreview(true);
+
+    field.SetScaleMode(forms::ScaleMode::Pixel);
+    field.SetMouseIcon(context_.TargetCursor());
+    chimney.SetScaleMode(forms::ScaleMode::Pixel);
+    chimney.SetBackColor(kGrey);
+
+    for (forms::PictureBox* buffer : {&backbuf, &chimneygb, &chimneybackbuf}) {
+        buffer->SetVisible(false);
+        buffer->SetAutoRedraw(true);
+    }
+    background.SetVisible(false);
+    background.SetAutoRedraw(true);
+    background.SetScaleMode(forms::ScaleMode::Pixel);
+    background.SetBorderStyle(forms::BorderStyle::None);
+
+    Brick.SetVisible(false);
+    Brick.SetAutoRedraw(true);
+    DesignSource(ballset, "\\Pictures\\balls.png");
+    DesignSource(ballsetbw, "\\Pictures\\balls_mask.png");
+    DesignSource(ball, "\\Pictures\\aimdot.png");
+    DesignSource(ballmask, "\\Pictures\\aimdot_mask.png");
+    DesignSource(explozion, "\\Pictures\\explosion.png");
+    DesignSource(explozionbw, "\\Pictures\\explosion_mask.png");
+    DesignSource(chimneybg, "\\Pictures\\chimney.png");
+
+    DesignLabel(Label1, "Score:", 18, 1215, 375);
+    DesignLabel(Label2, "0", 18, 1980, 405);
+    DesignLabel(Label3, "Time:", 18, 2175, 375);
+    DesignLabel(Label4, "00:00", 18, 1560, 405);
+    DesignLabel(Label5, "Moves:", 18, 2775, 375);
+    DesignLabel(Label6, "0", 18, 900, 405);
+    DesignLabel(Label8, "Matches:", 18, 2295, 375);
+    DesignLabel(Label9, "0", 18, 2175, 375);
+    DesignLabel(Label7, "Hit 'Esc' to pause the game", 14.25, 3975, 375);
+
+    for (auto [box, picture] : {std::pair{&losepict, "\\Pictures\\gameover.png"},
+                                std::pair{&winpict, "\\Pictures\\win.png"}}) {
+        box->SetVisible(false);
+        box->SetAutoRedraw(true);
+        box->SetScaleMode(forms::ScaleMode::Pixel);
+        box->SetBackColor(gdi::GetSysColor(gdi::kColorWindow));
+        box->SetPicture(LoadPicture(context_.PathOf(picture)));
+        // The picture and the box's border.
+        const double border = 2 * forms::BorderPixels(forms::BorderStyle::FixedSingle);
+        box->Move(0, 0, (box->PictureSize().width + border) * forms::kTwipsPerPixel,
+                  (box->PictureSize().height + border) * forms::kTwipsPerPixel);
+    }
+}
+
+void Game::DesignLabel(forms::Label& label, const char* caption, double points, double width,
+                       double height) {
+    label.SetFont({"Arial", points, true});
+    label.SetForeColor(kYellow);
+    label.SetBackStyle(forms::BackStyle::Transparent);
+    label.SetCaption(caption);
+    label.Move(0, 0, width, height);
+}
+
+void Game::DesignSource(forms::PictureBox& box, const char* picture) {
+    box.SetVisible(false);
+    box.SetAutoRedraw(true);
+    box.SetPicture(LoadPicture(context_.PathOf(picture)));
+}
+
+}  // namespace zv

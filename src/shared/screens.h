@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/forms/form.h"
+
+namespace zv {
+
+/// @brief The screens that the play screen shows without depending on their code. Each is
+/// created at its first use.
+class Screens {
+public:
+    virtual ~Screens() = default;
+    /// MeniuPrincipal
+    virtual forms::Form& MainMenuForm() = 0;
+};
+
+}  // namespace zv
