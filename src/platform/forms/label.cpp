@@ -24,23 +24,8 @@ void Label::SetFont(const gdi::FontSpec& font) {
     FontChanged();
 }
 
-void Label::SetFontName(std::string_view face) {
-    fontSpec_.face = face;
-    FontChanged();
-}
-
 void Label::SetFontSize(double points) {
     fontSpec_.points = points;
-    FontChanged();
-}
-
-void Label::SetFontBold(bool bold) {
-    fontSpec_.bold = bold;
-    FontChanged();
-}
-
-void Label::SetFontItalic(bool italic) {
-    fontSpec_.italic = italic;
     FontChanged();
 }
 

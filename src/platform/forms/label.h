@@ -30,10 +30,7 @@ public:
     const gdi::FontSpec& Font() const { return fontSpec_; }
     /// Sets the font; with AutoSize the label takes the text's size in it.
     void SetFont(const gdi::FontSpec& font);
-    void SetFontName(std::string_view face);
     void SetFontSize(double points);
-    void SetFontBold(bool bold);
-    void SetFontItalic(bool italic);
 
     gdi::ColorRef ForeColor() const { return foreColor_; }
     void SetForeColor(gdi::ColorRef color);

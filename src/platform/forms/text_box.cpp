@@ -108,26 +108,6 @@ void TextBox::SetFont(const gdi::FontSpec& font) {
     FontChanged();
 }
 
-void TextBox::SetFontName(std::string_view face) {
-    fontSpec_.face = face;
-    FontChanged();
-}
-
-void TextBox::SetFontSize(double points) {
-    fontSpec_.points = points;
-    FontChanged();
-}
-
-void TextBox::SetFontBold(bool bold) {
-    fontSpec_.bold = bold;
-    FontChanged();
-}
-
-void TextBox::SetFontItalic(bool italic) {
-    fontSpec_.italic = italic;
-    FontChanged();
-}
-
 void TextBox::FontChanged() {
     font_ = gdi::Font::Get(fontSpec_);
     Invalidate();

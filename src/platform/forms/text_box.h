@@ -40,10 +40,6 @@ public:
 
     const gdi::FontSpec& Font() const { return fontSpec_; }
     void SetFont(const gdi::FontSpec& font);
-    void SetFontName(std::string_view face);
-    void SetFontSize(double points);
-    void SetFontBold(bool bold);
-    void SetFontItalic(bool italic);
 
     gdi::ColorRef ForeColor() const { return foreColor_; }
     void SetForeColor(gdi::ColorRef color);
