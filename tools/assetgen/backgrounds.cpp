@@ -22,21 +22,13 @@ namespace zv::assetgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kAspect = 4.0f / 3.0f;  // every background is 4:3
 
 float F(int v) {
     return static_cast<float>(v);
 }
 
-float Clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
 
-float SmoothStep(float edge0, float edge1, float x) {
-    const float t = Clamp01((x - edge0) / (edge1 - edge0));
-    return t * t * (3.0f - 2.0f * t);
-}
 
 float Fract(float v) {
     return v - std::floor(v);

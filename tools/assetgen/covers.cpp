@@ -29,14 +29,7 @@ float F(int v) {
     return static_cast<float>(v);
 }
 
-float Clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
 
-float SmoothStep(float edge0, float edge1, float x) {
-    const float t = Clamp01((x - edge0) / (edge1 - edge0));
-    return t * t * (3.0f - 2.0f * t);
-}
 
 // A canvas addressed in cover units.
 class CoverPainter {

@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kSamples = 4;  // anti-aliasing: kSamples x kSamples points per pixel
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
 std::uint32_t Hash(std::int32_t x, std::int32_t y, std::uint32_t seed) {
     std::uint32_t h = seed * 0x9E3779B1u;
     h ^= static_cast<std::uint32_t>(x) * 0x85EBCA6Bu;
@@ -30,7 +28,7 @@ float HashUnit(std::int32_t x, std::int32_t y, std::uint32_t seed) {
     return static_cast<float>(Hash(x, y, seed) >> 8) / static_cast<float>(1u << 24);
 }
 
-float SmoothStep(float t) { return t * t * (3.0f - 2.0f * t); }
+float SmoothCurve(float t) { return t * t * (3.0f - 2.0f * t); }
 
 float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     const float dx = b.x - a.x;
@@ -51,6 +49,12 @@ bool InsideEllipse(float px, float py, float cx, float cy, float rx, float ry) {
 }
 
 }  // namespace
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+float SmoothStep(float edge0, float edge1, float x) {
+    return SmoothCurve(Clamp01((x - edge0) / (edge1 - edge0)));
+}
 
 Color Mix(Color a, Color b, float t) { return a + (b + a * -1.0f) * t; }
 
@@ -300,8 +304,8 @@ float ValueNoise(float x, float y, std::uint32_t seed) {
     const float fy = std::floor(y);
     const auto ix = static_cast<std::int32_t>(fx);
     const auto iy = static_cast<std::int32_t>(fy);
-    const float tx = SmoothStep(x - fx);
-    const float ty = SmoothStep(y - fy);
+    const float tx = SmoothCurve(x - fx);
+    const float ty = SmoothCurve(y - fy);
     const float a = HashUnit(ix, iy, seed);
     const float b = HashUnit(ix + 1, iy, seed);
     const float c = HashUnit(ix, iy + 1, seed);

@@ -34,6 +34,13 @@ struct Color {
 constexpr Color kBlackColor{0, 0, 0};
 constexpr Color kWhiteColor{1, 1, 1};
 
+inline constexpr float kPi = 3.14159265358979f;
+
+/// v limited to 0 to 1.
+float Clamp01(float v);
+/// 0 below edge0, 1 above edge1, a smooth S-curve between.
+float SmoothStep(float edge0, float edge1, float x);
+
 /// a + (b - a) * t.
 Color Mix(Color a, Color b, float t);
 /// The colour lightened (amount > 0, toward white) or darkened (amount < 0, toward black).

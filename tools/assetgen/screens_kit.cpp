@@ -9,16 +9,8 @@ namespace zv::assetgen::screens {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 
-float Clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
 
-float SmoothStep(float edge0, float edge1, float v) {
-    const float t = Clamp01((v - edge0) / (edge1 - edge0));
-    return t * t * (3.0f - 2.0f * t);
-}
 
 // One box-blur pass along a line of n values that lie step apart in data.
 void BoxBlurLine(float* data, int n, int step, int radius, std::vector<float>& scratch) {

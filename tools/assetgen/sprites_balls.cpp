@@ -13,7 +13,6 @@ namespace zv::assetgen::sprites {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 
 struct Vec3 {
     float x = 0;
@@ -30,9 +29,6 @@ float Dot(Vec3 a, Vec3 b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-float Clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
 
 // The symbols, in coordinates where the symbol fills the unit disc, y downward.
 enum class Mark { Heart, Triangle, Diamond, Star, Plus, Dot, Square, Crescent };

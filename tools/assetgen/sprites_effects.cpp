@@ -10,21 +10,13 @@ namespace zv::assetgen::sprites {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kExplosionFrames = 16;
 constexpr int kExplosionCell = 64;
 // No part of a frame reaches further from its centre than this, so no frame is cut square by
 // the edge of its cell.
 constexpr float kExplosionReach = 31.0f;
 
-float Clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
 
-float SmoothStep(float edge0, float edge1, float v) {
-    const float t = Clamp01((v - edge0) / (edge1 - edge0));
-    return t * t * (3.0f - 2.0f * t);
-}
 
 std::uint32_t Hash(std::uint32_t a, std::uint32_t b) {
     std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA6Bu;

@@ -14,7 +14,6 @@ namespace zv::assetgen::sprites {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kGemW = 48;
 constexpr int kGemH = 54;
 constexpr int kGemFrames = 3;

@@ -19,9 +19,6 @@ constexpr float kTubeLeft = kHollowLeft - kGlass;
 constexpr float kTubeRight = kHollowRight + kGlass;
 constexpr float kCollarH = 14.0f;
 
-float Clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
 
 // The wall the tube stands against: dark, faintly textured stone.
 void PaintTubeBackdrop(Canvas& c) {
