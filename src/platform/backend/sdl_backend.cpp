@@ -274,6 +274,17 @@ void SdlBackend::CursorDeleter::operator()(SDL_Cursor* c) const {
 
 SdlBackend::SdlBackend(const SdlOptions& options) : video_(options.allowInvisibleDriver) {
     OpenWindow(options);
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSizeInPixels(window_.get(), &windowWidth, &windowHeight);
+    if (PresentScale(windowWidth, windowHeight) == 1) {
+        // Shown one to one, the screen is copied straight into the window's own framebuffer:
+        // far cheaper than a GL texture without a graphics card (about 0.9 ms instead of 8 ms
+        // per 1024 x 768 frame under a software GL), and no slower with one. Scaled screens
+        // keep the accelerated renderer, which scales for free on a graphics card.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     CreateRenderer();
     int outputWidth = 0;
     int outputHeight = 0;
