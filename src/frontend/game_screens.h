@@ -7,9 +7,15 @@
 
 namespace zv {
 
+class BgSelect;
+class BrickSelect;
 class DifficultyLevel;
+class frmHscore;
 class Game;
+class Hscore;
 class MeniuPrincipal;
+class Optiuni;
+class PauseMenu;
 
 /// @brief Every screen of the game, each created at its first use and kept until the end.
 class GameScreens final : public Screens {
@@ -21,15 +27,37 @@ public:
 
     Game& GameForm();
     MeniuPrincipal& Menu();
+    Optiuni& Options();
+    PauseMenu& Pause();
     DifficultyLevel& Difficulty();
+    BrickSelect& CoverPicker();
+    BgSelect& BackgroundPicker();
+    Hscore& HighScoreTable();
+    frmHscore& NameEntry();
 
     forms::Form& MainMenuForm() override;
+    forms::Form& PauseMenuForm() override;
+    forms::Form& HighScoreTableForm() override;
+    forms::Form& NameEntryForm() override;
 
 private:
+    template <class T, class... Args>
+    T& Get(std::unique_ptr<T>& form, Args&... args) {
+        if (!form) form = std::make_unique<T>(args...);
+        return *form;
+    }
+
     GameContext& context_;
+    // Destroyed in reverse: the forms that point at others go first.
     std::unique_ptr<Game> game_;
-    std::unique_ptr<MeniuPrincipal> menu_;
     std::unique_ptr<DifficultyLevel> difficulty_;
+    std::unique_ptr<BrickSelect> coverPicker_;
+    std::unique_ptr<BgSelect> backgroundPicker_;
+    std::unique_ptr<Optiuni> options_;
+    std::unique_ptr<PauseMenu> pause_;
+    std::unique_ptr<frmHscore> nameEntry_;
+    std::unique_ptr<Hscore> highScoreTable_;
+    std::unique_ptr<MeniuPrincipal> menu_;
 };
 
 }  // namespace zv

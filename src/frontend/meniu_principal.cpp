@@ -6,6 +6,9 @@
 #include "frontend/data_files.h"
 #include "frontend/difficulty_level.h"
 #include "frontend/game_screens.h"
+#include "frontend/hscore.h"
+#include "frontend/optiuni.h"
+#include "frontend/screen_button.h"
 #include "platform/picture.h"
 #include "platform/vb/datafile.h"
 #include "play/game.h"
@@ -28,9 +31,8 @@ MeniuPrincipal::MeniuPrincipal(GameContext& context, GameScreens& screens)
     Image1.SetStretch(true);
     Image1.SetPicture(LoadPicture(context_.PathOf("\\Pictures\\menu.png")));
     for (int index = 1; index <= 5; ++index) {
-        PlainButton& button = Butoane.Add(index, *this);
-        button.SetCaption(kCaptions[index - 1]);
-        button.Move(0, 0, 233, 41);
+        ScreenButton& button = Butoane.Add(index, *this);
+        DesignButton(button, kCaptions[index - 1], 18, 233, 41);
         button.SetTabIndex(kTabIndex[index - 1]);
         button.onClick = [this, index] { Butoane_Click(index); };
     }
@@ -85,12 +87,23 @@ void MeniuPrincipal::Form_Activate() { ArrangeButtons(MenuButtons, *this); }
 
 void MeniuPrincipal::Butoane_Click(int index) {
     switch (index) {
-        case 1:
+        case 1: {
             context_.PlaySnd("NewGame");
+            Hide();
+            Game& game = screens_.GameForm();
+            game.Show();
+            game.NewGame();  // the whole game runs here, until its play loop ends
             break;
+        }
         case 2:
+            context_.PlaySnd("buton");
+            screens_.Options().Show();
+            Hide();
+            break;
         case 3:
             context_.PlaySnd("buton");
+            screens_.HighScoreTable().Show();
+            Hide();
             break;
         case 4:
             context_.PlaySnd("buton");

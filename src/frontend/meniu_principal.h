@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "frontend/plain_button.h"
+#include "frontend/screen_button.h"
 #include "platform/forms/control_array.h"
 #include "platform/forms/form.h"
 #include "platform/forms/image.h"
@@ -25,7 +25,7 @@ public:
     // Front to back: the help, the five buttons, the menu picture.
     HelpDialog TheHelp;
     forms::Image Image1{*this};
-    forms::ControlArray<PlainButton> Butoane;
+    forms::ControlArray<ScreenButton> Butoane;
 
 private:
     void Butoane_Click(int index);

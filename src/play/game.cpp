@@ -8,6 +8,10 @@ namespace {
 constexpr gdi::ColorRef kBlue{0xFF0000};
 constexpr gdi::ColorRef kYellow{0x00FFFF};
 constexpr gdi::ColorRef kGrey{0xC0C0C0};
+// The end-of-game boxes are 513 x 257 pixels, border included, as designed; the picture of
+// 512 x 256 stands at the top-left of the inner area.
+constexpr double kEndPictureWidth = 513 * forms::kTwipsPerPixel;
+constexpr double kEndPictureHeight = 257 * forms::kTwipsPerPixel;
 }  // namespace
 
 Game::Game(GameContext& context, Screens& screens)
@@ -21,6 +25,12 @@ Game::Game(GameContext& context, Screens& screens)
 
     field.SetScaleMode(forms::ScaleMode::Pixel);
     field.SetMouseIcon(context_.TargetCursor());
+    field.onMouseMove = [this](const forms::MouseArgs& e) {
+        field_MouseMove(e.button, e.shift, static_cast<float>(e.x), static_cast<float>(e.y));
+    };
+    field.onMouseUp = [this](const forms::MouseArgs& e) {
+        field_MouseUp(e.button, e.shift, static_cast<float>(e.x), static_cast<float>(e.y));
+    };
     chimney.SetScaleMode(forms::ScaleMode::Pixel);
     chimney.SetBackColor(kGrey);
 
@@ -53,18 +63,10 @@ Game::Game(GameContext& context, Screens& screens)
     DesignLabel(Label9, "0", 18, 2175, 375);
     DesignLabel(Label7, "Hit 'Esc' to pause the game", 14.25, 3975, 375);
 
-    for (auto [box, picture] : {std::pair{&losepict, "\\Pictures\\gameover.png"},
-                                std::pair{&winpict, "\\Pictures\\win.png"}}) {
-        box->SetVisible(false);
-        box->SetAutoRedraw(true);
-        box->SetScaleMode(forms::ScaleMode::Pixel);
-        box->SetBackColor(gdi::GetSysColor(gdi::kColorWindow));
-        box->SetPicture(LoadPicture(context_.PathOf(picture)));
-        // The picture and the box's border.
-        const double border = 2 * forms::BorderPixels(forms::BorderStyle::FixedSingle);
-        box->Move(0, 0, (box->PictureSize().width + border) * forms::kTwipsPerPixel,
-                  (box->PictureSize().height + border) * forms::kTwipsPerPixel);
-    }
+    DesignEndPicture(losepict, "\\Pictures\\gameover.png");
+    DesignEndPicture(winpict, "\\Pictures\\win.png");
+    losepict.onClick = [this] { losepict_Click(); };
+    winpict.onClick = [this] { winpict_Click(); };
 }
 
 void Game::DesignLabel(forms::Label& label, const char* caption, double points, double width,
@@ -80,6 +82,16 @@ void Game::DesignSource(forms::PictureBox& box, const char* picture) {
     box.SetVisible(false);
     box.SetAutoRedraw(true);
     box.SetPicture(LoadPicture(context_.PathOf(picture)));
+}
+
+void Game::DesignEndPicture(forms::PictureBox& box, const char* picture) {
+    box.SetVisible(false);
+    box.SetAutoRedraw(true);
+    box.SetScaleMode(forms::ScaleMode::Pixel);
+    box.SetBorderStyle(forms::BorderStyle::FixedSingle);
+    box.SetBackColor(gdi::GetSysColor(gdi::kColorWindow));
+    box.SetPicture(LoadPicture(context_.PathOf(picture)));
+    box.Move(0, 0, kEndPictureWidth, kEndPictureHeight);
 }
 
 }  // namespace zv

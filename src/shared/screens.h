@@ -11,6 +11,12 @@ public:
     virtual ~Screens() = default;
     /// MeniuPrincipal
     virtual forms::Form& MainMenuForm() = 0;
+    /// PauseMenu
+    virtual forms::Form& PauseMenuForm() = 0;
+    /// Hscore, the high-score table
+    virtual forms::Form& HighScoreTableForm() = 0;
+    /// frmHscore, the name entry
+    virtual forms::Form& NameEntryForm() = 0;
 };
 
 }  // namespace zv

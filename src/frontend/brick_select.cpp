@@ -1,0 +1,106 @@
+#include "frontend/brick_select.h"
+
+#include <cstdint>
+#include <string>
+
+#include "frontend/game_screens.h"
+#include "frontend/optiuni.h"
+#include "platform/picture.h"
+#include "platform/vb/numbers.h"
+#include "play/game.h"
+
+namespace zv {
+
+namespace {
+constexpr int kThumbnails = 6;
+constexpr gdi::ColorRef kYellow{0x0000FFFF};
+// The frame stands this far outside the chosen thumbnail on every side, in twips.
+constexpr double kFrameMargin = 90;
+
+void FrameAround(forms::Shape& frame, const forms::Control& thumbnail) {
+    frame.SetWidth(thumbnail.Width() + 2 * kFrameMargin);
+    frame.SetHeight(thumbnail.Height() + 2 * kFrameMargin);
+    frame.SetLeft(thumbnail.Left() - kFrameMargin);
+    frame.SetTop(thumbnail.Top() - kFrameMargin);
+}
+}  // namespace
+
+forms::ControlArray<forms::Image> BrickSelect::NewThumbnails(forms::Form& form) {
+    forms::ControlArray<forms::Image> thumbnails;
+    for (int k = 0; k < kThumbnails; ++k) thumbnails.Add(k, form);
+    return thumbnails;
+}
+
+BrickSelect::BrickSelect(GameContext& context, GameScreens& screens)
+    : Form(context.app), context_(context), screens_(screens) {
+    SetWindowState(forms::WindowState::Maximized);
+    SetBackColor(gdi::ColorRef{0x000000});
+    SetAutoRedraw(true);
+    SetScaleMode(forms::ScaleMode::Twip);
+
+    Image1.SetStretch(true);
+    Image1.SetPicture(LoadPicture(context_.PathOf("\\Pictures\\wall.png")));
+    for (auto [k, thumbnail] : Brick) {
+        thumbnail.SetStretch(true);
+        thumbnail.SetPicture(
+            LoadPicture(context_.PathOf("\\Pictures\\cover" + std::to_string(k + 1) + ".gif")));
+        thumbnail.SetMouseIcon(context_.TargetCursor());
+        thumbnail.onClick = [this, index = k] { Brick_Click(index); };
+    }
+    Text.Move(0, 360, 8415, 975);
+    Text.SetCaption("Please Select Zarvellion Cover:");
+    Text.SetFont({"Arial", 24, true});
+    Text.SetForeColor(kYellow);
+    Text.SetBackStyle(forms::BackStyle::Transparent);
+    Selection.SetKind(forms::ShapeKind::RoundedRectangle);
+    Selection.SetBorderWidth(5);
+    Selection.SetBorderColor(kYellow);
+    DesignButton(GoBack, "Ok", 15.75, 233, 41);
+    GoBack.onClick = [this] { GoBack_Click(); };
+}
+
+void BrickSelect::Form_Activate() {
+    const double width = ScaleWidth();
+    const double height = ScaleHeight();
+    // The wall covers the screen; it stays hidden while the screen is laid out.
+    Image1.SetWidth(context_.app.ScreenWidthTwips());
+    Image1.SetHeight(context_.app.ScreenHeightTwips());
+    Image1.SetVisible(false);
+    Text.SetLeft(width / 2 - Text.Width() / 2);
+    GoBack.SetLeft(width / 2 - GoBack.Width() / 2);
+    GoBack.SetTop(height * 0.8);
+    // Six equal columns, each thumbnail 80 % of its column wide with the 100 : 52 aspect of the
+    // play screen's cover; the row's top edge at the middle of the form's outer height.
+    for (std::int16_t k = 0; k < kThumbnails; ++k) {
+        forms::Image& thumbnail = Brick[k];
+        thumbnail.SetWidth(width / 6 * 0.8);
+        thumbnail.SetHeight(thumbnail.Width() * 52 / 100);
+        thumbnail.SetLeft((k * 1.25 + 0.125) * thumbnail.Width());
+        thumbnail.SetTop(Height() / 2);
+    }
+    // A cover number without a thumbnail (a hand-edited settings file) is error 340 here.
+    FrameAround(Selection, Brick[vb::Sub32(context_.records.settings.BrickCover, 1)]);
+    Image1.SetVisible(true);
+}
+
+void BrickSelect::Brick_Click(int index) {
+    std::int32_t& cover = context_.records.settings.BrickCover;
+    cover = index + 1;
+    const forms::Image& chosen = Brick[cover - 1];
+    Selection.SetLeft(chosen.Left() - kFrameMargin);
+    Selection.SetTop(chosen.Top() - kFrameMargin);
+    // Heard once the frame has moved.
+    context_.PlaySnd("buton");
+}
+
+void BrickSelect::GoBack_Click() {
+    context_.PlaySnd("back");
+    // Loaded on every "Ok", also when the choice did not change.
+    const std::string cover =
+        "\\Graphics\\Brick" + std::to_string(context_.records.settings.BrickCover) + ".gif";
+    screens_.GameForm().Brick.SetPicture(LoadPicture(context_.PathOf(cover)));
+    screens_.Options().Show();
+    Hide();
+}
+
+}  // namespace zv

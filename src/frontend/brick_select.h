@@ -1,0 +1,43 @@
+#pragma once
+
+#include "frontend/screen_button.h"
+#include "platform/forms/control_array.h"
+#include "platform/forms/form.h"
+#include "platform/forms/image.h"
+#include "platform/forms/label.h"
+#include "platform/forms/shape.h"
+#include "shared/game_context.h"
+
+namespace zv {
+
+class GameScreens;
+
+/// @brief The cover picker: six cover thumbnails in a row and a frame around the chosen one.
+/// A click on a thumbnail chooses its cover (BrickCover) at once; "Ok" loads the chosen cover
+/// into the play screen's Brick and returns to the options screen.
+class BrickSelect final : public forms::Form {
+public:
+    BrickSelect(GameContext& context, GameScreens& screens);
+
+    /// Lays the screen out from the form's size and frames the current cover.
+    void Form_Activate() override;
+
+    // Back to front: the wall, the thumbnails (Brick(k) stands for cover k + 1), the prompt,
+    // the frame, the "Ok" button.
+    forms::Image Image1{*this};
+    forms::ControlArray<forms::Image> Brick{NewThumbnails(*this)};
+    forms::Label Text{*this};
+    forms::Shape Selection{*this};
+    ScreenButton GoBack{*this};
+
+private:
+    static forms::ControlArray<forms::Image> NewThumbnails(forms::Form& form);
+
+    void Brick_Click(int index);
+    void GoBack_Click();
+
+    GameContext& context_;
+    GameScreens& screens_;
+};
+
+}  // namespace zv

@@ -1,0 +1,95 @@
+#include "frontend/optiuni.h"
+
+#include "frontend/arrange_buttons.h"
+#include "frontend/bg_select.h"
+#include "frontend/brick_select.h"
+#include "frontend/difficulty_level.h"
+#include "frontend/game_screens.h"
+#include "frontend/meniu_principal.h"
+#include "platform/picture.h"
+
+namespace zv {
+
+namespace {
+constexpr int kFirst = 2;
+constexpr int kLast = 6;
+// The sound toggle's design caption; the load step replaces it by the current state.
+constexpr const char* kCaptions[] = {"Sound", "Difficulty Level", "Zarvellion Cover", "Background",
+                                     "Back"};
+// The tab order runs Sound, Difficulty Level, Background, Zarvellion Cover, Back.
+constexpr int kTabIndex[] = {0, 1, 3, 2, 4};
+
+const char* SoundCaption(bool soundOn) {
+    return soundOn ? "Sound On" : "Sound Off";
+}
+}  // namespace
+
+Optiuni::Optiuni(GameContext& context, GameScreens& screens)
+    : Form(context.app), context_(context), screens_(screens) {
+    SetWindowState(forms::WindowState::Maximized);
+    SetBackColor(gdi::ColorRef{0x000000});
+    SetScaleMode(forms::ScaleMode::Pixel);
+
+    Image1.SetStretch(true);
+    Image1.SetPicture(LoadPicture(context_.PathOf("\\Pictures\\menu.png")));
+    for (int index = kFirst; index <= kLast; ++index) {
+        ScreenButton& button = Butoane.Add(index, *this);
+        DesignButton(button, kCaptions[index - kFirst], 18, 233, 41);
+        button.SetTabIndex(kTabIndex[index - kFirst]);
+        button.onClick = [this, index] { Butoane_Click(index); };
+    }
+}
+
+void Optiuni::Form_Load() {
+    MenuButtons.clear();
+    for (int index = kFirst; index <= kLast; ++index) MenuButtons.push_back(&Butoane[index]);
+    Butoane[2].SetCaption(SoundCaption(context_.records.settings.SoundOn));
+    // The menu picture covers the form, placed as the start-up places the main menu's.
+    const forms::Application& app = context_.app;
+    Image1.Move(0, 0, app.ScreenWidthTwips() / 14, app.ScreenHeightTwips() / 14);
+}
+
+void Optiuni::Form_Activate() {
+    ArrangeButtons(MenuButtons, screens_.Menu());
+}
+
+void Optiuni::Butoane_Click(int index) {
+    switch (index) {
+        case 2:
+            ToggleSound();
+            break;
+        case 3:
+            context_.PlaySnd("buton");
+            GoTo(screens_.Difficulty());
+            break;
+        case 4:
+            context_.PlaySnd("buton");
+            GoTo(screens_.CoverPicker());
+            break;
+        case 5:
+            context_.PlaySnd("buton");
+            GoTo(screens_.BackgroundPicker());
+            break;
+        case 6:
+            context_.PlaySnd("back");
+            GoTo(screens_.Menu());
+            break;
+        default:
+            break;
+    }
+}
+
+void Optiuni::ToggleSound() {
+    bool& soundOn = context_.records.settings.SoundOn;
+    soundOn = !soundOn;
+    Butoane[2].SetCaption(SoundCaption(soundOn));
+    // Played after switching, so it is heard only when sound has just been switched on.
+    context_.PlaySnd("soundonoff");
+}
+
+void Optiuni::GoTo(forms::Form& target) {
+    target.Show();
+    Hide();
+}
+
+}  // namespace zv

@@ -1,0 +1,104 @@
+#include <cmath>
+
+#include "platform/vb/numbers.h"
+#include "play/game.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int kKeyEscape = 27;
+constexpr int kKeyN = 78;
+constexpr int kKeyX = 88;
+
+// The game's value of pi, a little above the true one; the aim follows it.
+constexpr double kPi = 3.14159267;
+
+}  // namespace
+
+void Game::Form_KeyDown(int& keyCode, int /*shift*/) {
+    switch (keyCode) {
+        case kKeyEscape:
+            if (context_.records.flags.Paused) {
+                ResumeGame();
+            } else {
+                PauseGame();
+            }
+            break;
+        case kKeyX:
+            ExitToMenu();
+            break;
+        case kKeyN:
+            NewGame();
+            break;
+        default:
+            break;
+    }
+    context_.PlaySnd("beep");
+}
+
+void Game::PauseGame() {
+    context_.records.flags.Paused = true;
+    clock.PauseTick = context_.app.Now();
+    // The frame behind the pause menu shows every ball covered.
+    FrameStep();
+    ShowFrame();
+    screens_.PauseMenuForm().Show();
+}
+
+void Game::ResumeGame() {
+    context_.records.flags.Paused = false;
+    clock.RevealTick = context_.app.Now();
+    clock.ExplodeTick = context_.app.Now();
+    // The play clock skips the pause; the countdowns restart from now.
+    clock.ClockBase = clock.ClockBase + clock.ExplodeTick - clock.PauseTick;
+}
+
+void Game::field_MouseMove(int /*button*/, int /*shift*/, float x, float y) {
+    const GameFlags& flags = context_.records.flags;
+    if (!flags.GameActive || flags.Paused) return;
+    const double boardH = geometry.BoardH;
+    const double boardW = geometry.BoardW;
+
+    // v: the pointer's height above the board's bottom edge; k stretches the sideways offset
+    // most near that edge.
+    double v = boardH - double{y};
+    const double k = std::cos(kPi * v / boardH) * 0.4 + 1.3;
+    double u = (double{x} - boardW / 2 - geometry.BoardX) * k;
+    if (u == 0) u = 0.00000001;
+    if (v < 0) v = 0;
+    double a = std::atan(boardH / u);
+    if (a < 0) a += kPi;
+    player.AimX = std::cos(a) * (boardH / 4);
+    player.AimY = v / 12 + boardH / 8;
+}
+
+void Game::field_MouseUp(int /*button*/, int /*shift*/, float x, float y) {
+    SharedRecords& records = context_.records;
+    if (!player.BallReady || records.flags.Paused || thrown.BallFlying) return;
+
+    // The cell under the point; odd rows stand half a cell to the right.
+    const double cellW = geometry.CellW;
+    const double row = std::floor(double{y} / geometry.CellH);
+    const double shift = std::fmod(row, 2) * cellW / 2;
+    const double col = std::floor((double{x} - geometry.BoardX - shift) / cellW);
+    const double lastRow = records.levelParams.BoardSize - 2;
+    if (!(row >= 0 && row <= lastRow)) return;
+    const int r = static_cast<int>(row);
+    if (!(col >= 0 && col <= lastRow + 1 - r % 2)) return;
+    const int c = static_cast<int>(col);
+
+    // Only a covered ball is a target, and nothing is thrown while the top-left cell shows.
+    if (board.Reveal(c, r) > 0 || board.Reveal(0, 0) > 0 || board.Board(c, r) >= 0) return;
+
+    thrown.TargetRow = r;
+    thrown.TargetCol = c;
+    thrown.TargetX = x;
+    thrown.TargetY = y;
+    thrown.BallFlying = true;
+    records.counters.Moves = vb::Add16(records.counters.Moves, 1);
+    Label6.SetCaption(vb::Str(records.counters.Moves));
+    context_.PlaySnd("switch");
+}
+
+}  // namespace zv

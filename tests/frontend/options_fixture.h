@@ -1,0 +1,71 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/game_screens.h"
+#include "frontend/meniu_principal.h"
+#include "platform/backend/headless_backend.h"
+#include "platform/forms/application.h"
+#include "platform/forms/control.h"
+#include "shared/game_context.h"
+
+namespace zv::testing_support {
+
+/// The whole program on a 1024 x 768 headless screen, on the program folder the build wrote.
+class ScreensTest : public ::testing::Test {
+protected:
+    ScreensTest()
+        : headless(kWidth, kHeight),
+          app(headless),
+          context(app, ZV_PROGRAM_FOLDER),
+          screens(context) {}
+
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 768;
+
+    /// The start-up as the program runs it (the main menu's load step, then the menu shown),
+    /// with the sound switched on or off and the sounds of the start-up forgotten.
+    void Start(bool soundOn = true) {
+        screens.Menu().Show();
+        context.records.settings.SoundOn = soundOn;
+        app.DoEvents();
+        headless.ClearSounds();
+    }
+
+    /// The middle of a control, in screen pixels.
+    static gdi::Point ScreenCentre(const forms::Control& control) {
+        const gdi::Rect form = control.Parent().ScreenRect();
+        const gdi::Rect r = control.PixelBounds();
+        return {form.left + (r.left + r.right) / 2, form.top + (r.top + r.bottom) / 2};
+    }
+
+    /// A left click in the middle of a control, dispatched at once.
+    void Click(const forms::Control& control) {
+        const gdi::Point p = ScreenCentre(control);
+        headless.Click(p.x, p.y);
+        app.DoEvents();
+    }
+
+    /// The sounds requested from the index `from` on.
+    std::vector<std::string> SoundsSince(std::size_t from) const {
+        const std::vector<std::string>& all = headless.Sounds();
+        return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
+    }
+
+    void SaveScreenshot(const std::string& name) {
+        app.Refresh();
+        headless.SaveScreenshot(std::string(ZV_TEST_OUTPUT) + "/" + name);
+    }
+
+    SharedRecords& Records() { return context.records; }
+
+    backend::HeadlessBackend headless;
+    forms::Application app;
+    GameContext context;
+    GameScreens screens;
+};
+
+}  // namespace zv::testing_support

@@ -1,0 +1,188 @@
+#include "frontend/pause_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "options_fixture.h"
+#include "platform/picture.h"
+#include "play/game.h"
+
+namespace zv {
+namespace {
+
+using testing_support::ScreensTest;
+
+constexpr int kEsc = 27;
+constexpr int kX = 88;
+
+// The pause menu, 282 x 232 pixels, centred on the 1024 x 768 screen.
+constexpr gdi::Rect kPauseRect = gdi::Rect::FromSize(371, 268, 282, 232);
+
+class PauseMenuTest : public ScreensTest {
+protected:
+    PauseMenu& Pause() { return screens.Pause(); }
+    Game& GameForm() { return screens.GameForm(); }
+
+    /// Where a pause-menu button is on the screen once the menu is shown (24 pixels from the
+    /// menu's left, tops 32, 96 and 160).
+    static gdi::Point PauseButtonCentre(int index) {
+        return {kPauseRect.left + 24 + 233 / 2, kPauseRect.top + 32 + 64 * (index - 1) + 41 / 2};
+    }
+
+    /// After Start: plays a game from the main menu's "New Game"; after 5 s of play Esc pauses
+    /// it, a minute later the pause menu's button `index` is clicked, and `then` scripts what
+    /// follows. `afterClick` runs right after the button's handler, inside the play loop.
+    /// Returns when the game's play loop has ended.
+    void PlayAndPause(int index, const std::function<void()>& afterClick,
+                      const std::function<void()>& then) {
+        headless.Idle(5000);
+        headless.KeyPress(kEsc);
+        headless.Idle(60000);
+        const gdi::Point button = PauseButtonCentre(index);
+        headless.Click(button.x, button.y);
+        then();
+        // Ends a game that would otherwise run on without end, so that a fault fails the test.
+        headless.Idle(60000);
+        headless.Quit();
+
+        ScreenButton& pressed = Pause().Butoane[index];
+        const auto handler = pressed.onClick;
+        pressed.onClick = [&, handler] {
+            ExpectPausedByEsc();
+            SaveScreenshot("paused_game.png");
+            clickSoundsFrom_ = headless.Sounds().size();
+            handler();
+            clickSounds = SoundsSince(clickSoundsFrom_);
+            afterClick();
+        };
+        EXPECT_NO_THROW(screens.Menu().Butoane[1].HandleClick()) << "the loop did not end";
+    }
+
+    void ExpectPausedByEsc() {
+        EXPECT_TRUE(Records().flags.Paused);
+        EXPECT_TRUE(GameForm().Visible());
+        EXPECT_TRUE(Pause().Visible());
+        EXPECT_EQ(app.ActiveForm(), &Pause());
+        EXPECT_EQ(Pause().ScreenRect(), kPauseRect);
+        EXPECT_EQ(SoundsSince(0), (std::vector<std::string>{"NewGame", "beep"}));
+    }
+
+    std::vector<std::string> clickSounds;
+
+private:
+    std::size_t clickSoundsFrom_ = 0;
+};
+
+TEST_F(PauseMenuTest, DesignAWallInAYellowFrameWithThreeButtons) {
+    Start();
+    Pause().Show();
+    EXPECT_EQ(Pause().ScreenRect(), kPauseRect);
+    EXPECT_EQ(Pause().ScaleWidth(), 4230);
+    EXPECT_EQ(Pause().ScaleHeight(), 3480);
+    const char* captions[] = {"Resume Game", "New Game", "End Game"};
+    for (int index = 1; index <= 3; ++index) {
+        SCOPED_TRACE(testing::Message() << "Butoane(" << index << ")");
+        const ScreenButton& button = Pause().Butoane[index];
+        EXPECT_EQ(button.Caption(), captions[index - 1]);
+        EXPECT_EQ(button.Left(), 360);
+        EXPECT_EQ(button.Top(), 480 + 960 * (index - 1));
+        EXPECT_EQ(button.PixelBounds(), gdi::Rect::FromSize(24, 32 + 64 * (index - 1), 233, 41));
+    }
+    SaveScreenshot("pause_menu.png");
+
+    // On the screen: the wall at its own size from the menu's corner, a 5-pixel yellow frame
+    // 281 x 233 pixels (its right edge one pixel in, its bottom edge one pixel cut off).
+    gdi::OwnedSurface wall = LoadPicture(context.PathOf("\\Pictures\\wall.png"));
+    const gdi::Surface screen = app.Screen().Subregion(kPauseRect);
+    const gdi::Pixel yellow = gdi::Rgb(255, 255, 0);
+    for (const gdi::Point p :
+         {gdi::Point{0, 0}, {4, 4}, {140, 0}, {276, 100}, {280, 231}, {0, 227}, {140, 231}}) {
+        SCOPED_TRACE(testing::Message() << "frame at " << p.x << ", " << p.y);
+        EXPECT_EQ(screen.At(p.x, p.y), yellow);
+    }
+    // The wall between the frame and the first button, and the column right of the frame.
+    int differing = 0;
+    for (int y = 5; y < 32; ++y) {
+        for (int x = 5; x < 276; ++x) differing += screen.At(x, y) != wall.View().At(x, y);
+    }
+    for (int y = 0; y < 232; ++y) differing += screen.At(281, y) != wall.View().At(281, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(screen.At(140, 226), yellow) << "the bottom border starts at row 228";
+}
+
+TEST_F(PauseMenuTest, ResumeGameGoesOnWithoutCountingThePause) {
+    Start();
+    PlayAndPause(
+        1,
+        [&] {
+            EXPECT_EQ(clickSounds, (std::vector<std::string>{"buton", "beep"}));
+            EXPECT_FALSE(Records().flags.Paused);
+            EXPECT_FALSE(Pause().Visible());
+            EXPECT_EQ(app.ActiveForm(), &GameForm()) << "the play screen takes the keys again";
+            SaveScreenshot("pause_menu_resumed.png");
+        },
+        [&] {
+            headless.Idle(300);
+            headless.KeyPress(kX);
+        });
+    // Five seconds and a little played; the minute paused is not counted.
+    EXPECT_EQ(GameForm().Label4.Caption(), "00:05");
+    EXPECT_FALSE(Records().flags.GameActive);
+    EXPECT_TRUE(screens.Menu().Visible());
+}
+
+TEST_F(PauseMenuTest, NewGameStartsAgainUnpausedInTheRunningLoop) {
+    Start();
+    PlayAndPause(
+        2,
+        [&] {
+            EXPECT_EQ(clickSounds, std::vector<std::string>{"NewGame"});
+            EXPECT_FALSE(Records().flags.Paused);
+            EXPECT_TRUE(Records().flags.GameActive);
+            EXPECT_FALSE(Pause().Visible());
+            EXPECT_TRUE(GameForm().Visible());
+            EXPECT_EQ(app.ActiveForm(), &GameForm());
+            EXPECT_TRUE(GameForm().LoopRunning());
+            EXPECT_EQ(GameForm().Label4.Caption(), "00:00");
+            EXPECT_EQ(Records().counters.Moves, 0);
+        },
+        [&] {
+            headless.Idle(2500);
+            headless.KeyPress(kX);
+        });
+    // The new game's clock ran from the click: two seconds, not the first game's five.
+    EXPECT_EQ(GameForm().Label4.Caption(), "00:02");
+    EXPECT_FALSE(Records().flags.Paused);
+}
+
+TEST_F(PauseMenuTest, EndGameReturnsToTheMainMenuLaidOutAndStaysPaused) {
+    Start();
+    MeniuPrincipal& menu = screens.Menu();
+    // Moved away before the game: only a new layout puts them back.
+    for (auto [index, button] : menu.Butoane) button.Move(0, 0, 233, 41);
+    PlayAndPause(
+        3,
+        [&] {
+            EXPECT_EQ(clickSounds, (std::vector<std::string>{"buton", "beep"}));
+            EXPECT_FALSE(Pause().Visible());
+            EXPECT_FALSE(GameForm().Visible());
+            EXPECT_TRUE(menu.Visible());
+            EXPECT_EQ(app.ActiveForm(), &menu);
+            EXPECT_FALSE(Records().flags.GameActive);
+        },
+        [] {});
+    EXPECT_TRUE(Records().flags.Paused) << "until the next new game";
+    EXPECT_FALSE(Pause().Visible()) << "the ended loop does not show it again";
+    EXPECT_EQ(app.ActiveForm(), &menu);
+    EXPECT_EQ(SoundsSince(0), (std::vector<std::string>{"NewGame", "beep", "buton", "beep"}));
+    EXPECT_NEAR(menu.Butoane[1].Left(), 139.5, 1e-3);
+    EXPECT_NEAR(menu.Butoane[1].Top(), 534.1667, 1e-3);
+    EXPECT_NEAR(menu.Butoane[5].Left(), 395.5, 1e-3);
+    EXPECT_NEAR(menu.Butoane[5].Top(), 704.8333, 1e-3);
+}
+
+}  // namespace
+}  // namespace zv
