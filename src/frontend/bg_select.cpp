@@ -16,20 +16,7 @@ constexpr int kThumbnails = 9;
 constexpr gdi::ColorRef kYellow{0x0000FFFF};
 // The frame stands this far outside the chosen thumbnail on every side, in twips.
 constexpr double kFrameMargin = 90;
-
-void FrameAround(forms::Shape& frame, const forms::Control& thumbnail) {
-    frame.SetWidth(thumbnail.Width() + 2 * kFrameMargin);
-    frame.SetHeight(thumbnail.Height() + 2 * kFrameMargin);
-    frame.SetLeft(thumbnail.Left() - kFrameMargin);
-    frame.SetTop(thumbnail.Top() - kFrameMargin);
-}
 }  // namespace
-
-forms::ControlArray<forms::Image> BgSelect::NewThumbnails(forms::Form& form) {
-    forms::ControlArray<forms::Image> thumbnails;
-    for (int k = 0; k < kThumbnails; ++k) thumbnails.Add(k, form);
-    return thumbnails;
-}
 
 BgSelect::BgSelect(GameContext& context, GameScreens& screens)
     : Form(context.app), context_(context), screens_(screens) {
@@ -51,9 +38,7 @@ BgSelect::BgSelect(GameContext& context, GameScreens& screens)
         thumbnail.SetMouseIcon(context_.TargetCursor());
         thumbnail.onClick = [this, index = k] { bg_Click(index); };
     }
-    Selection.SetKind(forms::ShapeKind::RoundedRectangle);
-    Selection.SetBorderWidth(5);
-    Selection.SetBorderColor(kYellow);
+    DesignSelectionFrame(Selection);
     DesignButton(GoBack, "Ok", 15.75, 233, 41);
     GoBack.onClick = [this] { GoBack_Click(); };
 }
@@ -83,7 +68,7 @@ void BgSelect::Form_Activate() {
     const std::int16_t last = vb::Sub16(count, 1);
     for (BgLoop = 0; BgLoop <= last; ++BgLoop) PlaceThumbnail(bg[BgLoop], BgLoop, width, height);
     for (BgLoop = count; BgLoop <= kThumbnails - 1; ++BgLoop) bg[BgLoop].SetVisible(false);
-    FrameAround(Selection, bg[context_.records.settings.BgIndex - 1]);
+    FrameAround(Selection, bg[context_.records.settings.BgIndex - 1], kFrameMargin);
 }
 
 // Rows fill equal bands of 0.8 H from 0.1 H down; a thumbnail is 80 % of its band high, 4 : 3,
@@ -106,9 +91,7 @@ void BgSelect::bg_Click(int index) {
     context_.PlaySnd("buton");
     std::int16_t& chosen = context_.records.settings.BgIndex;
     chosen = vb::CInt(index + 1);
-    const forms::Image& thumbnail = bg[chosen - 1];
-    Selection.SetLeft(thumbnail.Left() - kFrameMargin);
-    Selection.SetTop(thumbnail.Top() - kFrameMargin);
+    MoveFrameTo(Selection, bg[chosen - 1], kFrameMargin);
 }
 
 void BgSelect::GoBack_Click() {

@@ -4,6 +4,7 @@
 
 #include "frontend/screen_button.h"
 #include "platform/forms/control_array.h"
+#include "frontend/selection_frame.h"
 #include "platform/forms/form.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
@@ -31,12 +32,11 @@ public:
     // background k + 1), the frame, the "Ok" button.
     forms::Image ImageBack{*this};
     forms::Label Text{*this};
-    forms::ControlArray<forms::Image> bg{NewThumbnails(*this)};
+    forms::ControlArray<forms::Image> bg{NewImageArray(*this, 0, Backgrounds::kRows)};
     forms::Shape Selection{*this};
     ScreenButton GoBack{*this};
 
 private:
-    static forms::ControlArray<forms::Image> NewThumbnails(forms::Form& form);
 
     void PlaceThumbnail(forms::Image& thumbnail, std::int16_t i, double width, double height);
     void bg_Click(int index);

@@ -16,20 +16,7 @@ constexpr int kThumbnails = 6;
 constexpr gdi::ColorRef kYellow{0x0000FFFF};
 // The frame stands this far outside the chosen thumbnail on every side, in twips.
 constexpr double kFrameMargin = 90;
-
-void FrameAround(forms::Shape& frame, const forms::Control& thumbnail) {
-    frame.SetWidth(thumbnail.Width() + 2 * kFrameMargin);
-    frame.SetHeight(thumbnail.Height() + 2 * kFrameMargin);
-    frame.SetLeft(thumbnail.Left() - kFrameMargin);
-    frame.SetTop(thumbnail.Top() - kFrameMargin);
-}
 }  // namespace
-
-forms::ControlArray<forms::Image> BrickSelect::NewThumbnails(forms::Form& form) {
-    forms::ControlArray<forms::Image> thumbnails;
-    for (int k = 0; k < kThumbnails; ++k) thumbnails.Add(k, form);
-    return thumbnails;
-}
 
 BrickSelect::BrickSelect(GameContext& context, GameScreens& screens)
     : Form(context.app), context_(context), screens_(screens) {
@@ -52,9 +39,7 @@ BrickSelect::BrickSelect(GameContext& context, GameScreens& screens)
     Text.SetFont({"Arial", 24, true});
     Text.SetForeColor(kYellow);
     Text.SetBackStyle(forms::BackStyle::Transparent);
-    Selection.SetKind(forms::ShapeKind::RoundedRectangle);
-    Selection.SetBorderWidth(5);
-    Selection.SetBorderColor(kYellow);
+    DesignSelectionFrame(Selection);
     DesignButton(GoBack, "Ok", 15.75, 233, 41);
     GoBack.onClick = [this] { GoBack_Click(); };
 }
@@ -79,16 +64,14 @@ void BrickSelect::Form_Activate() {
         thumbnail.SetTop(Height() / 2);
     }
     // A cover number without a thumbnail (a hand-edited settings file) is error 340 here.
-    FrameAround(Selection, Brick[vb::Sub32(context_.records.settings.BrickCover, 1)]);
+    FrameAround(Selection, Brick[vb::Sub32(context_.records.settings.BrickCover, 1)], kFrameMargin);
     Image1.SetVisible(true);
 }
 
 void BrickSelect::Brick_Click(int index) {
     std::int32_t& cover = context_.records.settings.BrickCover;
     cover = index + 1;
-    const forms::Image& chosen = Brick[cover - 1];
-    Selection.SetLeft(chosen.Left() - kFrameMargin);
-    Selection.SetTop(chosen.Top() - kFrameMargin);
+    MoveFrameTo(Selection, Brick[cover - 1], kFrameMargin);
     // Heard once the frame has moved.
     context_.PlaySnd("buton");
 }

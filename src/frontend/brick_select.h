@@ -2,6 +2,7 @@
 
 #include "frontend/screen_button.h"
 #include "platform/forms/control_array.h"
+#include "frontend/selection_frame.h"
 #include "platform/forms/form.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
@@ -25,13 +26,12 @@ public:
     // Back to front: the wall, the thumbnails (Brick(k) stands for cover k + 1), the prompt,
     // the frame, the "Ok" button.
     forms::Image Image1{*this};
-    forms::ControlArray<forms::Image> Brick{NewThumbnails(*this)};
+    forms::ControlArray<forms::Image> Brick{NewImageArray(*this, 0, 6)};
     forms::Label Text{*this};
     forms::Shape Selection{*this};
     ScreenButton GoBack{*this};
 
 private:
-    static forms::ControlArray<forms::Image> NewThumbnails(forms::Form& form);
 
     void Brick_Click(int index);
     void GoBack_Click();

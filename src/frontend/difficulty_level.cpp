@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/data_files.h"
+#include "frontend/selection_frame.h"
 #include "frontend/game_screens.h"
 #include "frontend/optiuni.h"
 #include "platform/picture.h"
@@ -13,6 +14,8 @@ namespace zv {
 namespace {
 
 constexpr gdi::ColorRef kYellow{0x0000FFFF};
+// The frame stands 10 pixels outside the current level's picture on every side.
+constexpr double kFrameMargin = 10;
 constexpr gdi::ColorRef kGreen{0x0000FF00};
 constexpr double kNamePoints = 18;
 constexpr double kHighlightPoints = 21;
@@ -101,9 +104,7 @@ void DifficultyLevel::DesignControls() {
         name.Move(design.nameLeft, design.nameTop, 233, 33);
     }
 
-    Selection.SetKind(forms::ShapeKind::RoundedRectangle);
-    Selection.SetBorderWidth(5);
-    Selection.SetBorderColor(kYellow);
+    DesignSelectionFrame(Selection);
     Selection.Move(128, 280, 80, 80);
 
     DesignButton(GoBack, "Ok", 15.75, 233, 41);
@@ -157,8 +158,7 @@ void DifficultyLevel::ArrangeControls() {
     }
     // A Difficulty outside 1 to 4 names no picture: error 340 here.
     const int current = context_.records.settings.Difficulty;
-    const forms::Image& logo = Logo[current];
-    Selection.Move(logo.Left() - 10, logo.Top() - 10, logo.Width() + 20, logo.Height() + 20);
+    FrameAround(Selection, Logo[current], kFrameMargin);
     ShowAsCurrent(DiffLabel[current]);
 }
 
@@ -170,8 +170,7 @@ void DifficultyLevel::Logo_Click(int index) {
     ShowAsCurrent(DiffLabel[index]);
     difficulty = static_cast<std::int16_t>(index);
     // The pictures share one size, so the frame keeps its own.
-    Selection.SetLeft(Logo[difficulty].Left() - 10);
-    Selection.SetTop(Logo[difficulty].Top() - 10);
+    MoveFrameTo(Selection, Logo[difficulty], kFrameMargin);
 }
 
 void DifficultyLevel::GoBack_Click() {
