@@ -28,6 +28,9 @@ MeniuPrincipal::MeniuPrincipal(GameContext& context, GameScreens& screens)
     SetBackColor(gdi::ColorRef{0x000000});
     SetScaleMode(forms::ScaleMode::Pixel);
 
+    // The program's icon, shown with the main menu's caption.
+    gdi::OwnedSurface icon = LoadPicture(context_.PathOf("\\Pictures\\icon.png"));
+    context_.app.GetBackend().SetIcon(icon.View());
     Image1.SetStretch(true);
     Image1.SetPicture(LoadPicture(context_.PathOf("\\Pictures\\menu.png")));
     for (int index = 1; index <= 5; ++index) {

@@ -50,6 +50,7 @@ public:
         if (onSound) onSound();
         inner_.PlaySound(wav);
     }
+    void SetIcon(gdi::Surface icon) override { inner_.SetIcon(icon); }
     void ShowMessage(std::string_view title, std::string_view text) override {
         inner_.ShowMessage(title, text);
     }

@@ -31,7 +31,7 @@ public:
         fs::remove_all(root_);
         fs::create_directories(root_);
         for (const char* picture :
-             {"menu.png", "balls.png", "balls_mask.png", "aimdot.png", "aimdot_mask.png",
+             {"menu.png", "icon.png", "balls.png", "balls_mask.png", "aimdot.png", "aimdot_mask.png",
               "explosion.png", "explosion_mask.png", "chimney.png", "gameover.png", "win.png",
               "target.png", "target_mask.png"}) {
             Picture(std::string("Pictures/") + picture, 4, 4);
@@ -190,6 +190,7 @@ TEST(StartupTest, ReadsEveryFileAndPreparesThePlayScreen) {
     EXPECT_EQ(game.Brick.PictureSize().width, 101) << "cover 1 is loaded";
     // The menu picture reaches past the screen: 15/14 of it.
     EXPECT_NEAR(program.screens.Menu().Image1.Width(), 1024 * 15 / 14.0, 1e-9);
+    EXPECT_EQ(program.headless.IconSize(), (gdi::Point{4, 4})) << "the program's icon is set";
 }
 
 TEST(StartupTest, TheBackgroundNumberIsLoweredToTheListAndSavedSo) {

@@ -115,6 +115,9 @@ public:
     /// a file that is missing or cannot be played gives a built-in default sound instead.
     virtual void PlaySound(const std::filesystem::path& wav) = 0;
 
+    /// The program's icon, where the machine shows one (the window's title, the task bar).
+    virtual void SetIcon(gdi::Surface icon) = 0;
+
     /// Shows a message the user must acknowledge (a fatal error) and returns when they have.
     virtual void ShowMessage(std::string_view title, std::string_view text) = 0;
 };

@@ -127,6 +127,10 @@ public:
     /// Records the sound and whether its file exists; plays nothing.
     void PlaySound(const std::filesystem::path& wav) override;
     /// Records the message and returns at once, as if the user had acknowledged it.
+    /// Records that the program set its icon and the icon's size.
+    void SetIcon(gdi::Surface icon) override { iconSize_ = {icon.Width(), icon.Height()}; }
+    /// The size of the icon set last; 0 x 0 before any.
+    gdi::Point IconSize() const { return iconSize_; }
     void ShowMessage(std::string_view title, std::string_view text) override;
 
 private:
@@ -153,6 +157,7 @@ private:
     std::vector<PlayedSound> playedSounds_;
     const CursorImage* cursor_ = nullptr;
     std::vector<ShownMessage> messages_;
+    gdi::Point iconSize_;
 };
 
 }  // namespace zv::backend

@@ -527,6 +527,17 @@ bool SdlBackend::SoundOn() const {
     return audio_->On();
 }
 
+void SdlBackend::SetIcon(gdi::Surface icon) {
+    if (icon.Empty()) return;
+    // SDL only reads the pixels while it copies them into the window's icon.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<gdi::Pixel*>(icon.Data()), icon.Width(), icon.Height(), 32,
+        icon.Pitch() * static_cast<int>(sizeof(gdi::Pixel)), SDL_PIXELFORMAT_XRGB8888);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(window_.get(), surface);
+    SDL_FreeSurface(surface);
+}
+
 void SdlBackend::ShowMessage(std::string_view title, std::string_view text) {
     const std::string titleText(title);
     const std::string messageText(text);

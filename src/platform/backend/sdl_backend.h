@@ -93,6 +93,7 @@ public:
     void Present(gdi::Surface screen) override;
     void SetCursor(const CursorImage* image) override;
     void PlaySound(const std::filesystem::path& wav) override;
+    void SetIcon(gdi::Surface icon) override;
     void ShowMessage(std::string_view title, std::string_view text) override;
 
     /// Whether an audio device plays the sounds (false: no device, sound is off).
