@@ -105,6 +105,18 @@ void BM_FrameStep_Ours(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 410);
 }
 
+// What the player sees of a frame: the screen composed from the visible play form (the field
+// with the frame, the chimney, the head-up display) and handed to the (headless) presenter.
+void BM_ComposeScreen(benchmark::State& state) {
+    PlayScreen play(true);
+    play.game->Show();
+    play.game->FrameStep();
+    for (auto _ : state) {
+        play.app.Refresh();
+        benchmark::ClobberMemory();
+    }
+}
+
 // ---- the reference: the same blits with SDL's software blitter ----
 
 struct SurfaceDeleter {
@@ -225,6 +237,7 @@ void BM_FrameStep_Sdl(benchmark::State& state) {
 
 BENCHMARK(BM_FrameStep_Ours)->ArgName("uncovered")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameStep_Sdl)->ArgName("uncovered")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
