@@ -129,7 +129,8 @@ void Form::FocusControl(Control* control) {
     app_.Invalidate();
     const bool active = app_.ActiveForm() == this;
     if (active && previous != nullptr) previous->HandleLostFocus();
-    if (active && focused_ != nullptr && focused_ == control) control->HandleGotFocus();
+    // A LostFocus handler may have moved the focus on; only a control still focused gets it.
+    if (active && control != nullptr && focused_ == control) control->HandleGotFocus();
 }
 
 void Form::TabToNext(bool backwards) {

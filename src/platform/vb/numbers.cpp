@@ -69,7 +69,7 @@ Decimal ToDecimal(double magnitude) {
 // "1.5E-07", "1E+15": at least two exponent digits, as the run time writes them.
 std::string ExponentForm(const Decimal& d) {
     std::string text(1, d.digits.front());
-    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) text.append(".").append(d.digits, 1);
     text += d.exponent < 0 ? "E-" : "E+";
     const int absExponent = d.exponent < 0 ? -d.exponent : d.exponent;
     if (absExponent < 10) text += '0';
@@ -176,12 +176,16 @@ std::int32_t Mul32(std::int32_t a, std::int32_t b) {
     return CheckedNarrow<std::int32_t>(std::int64_t{a} * b);
 }
 
+// The sign (or the sign's place) first, then the digits; appending keeps g++ 12's -O3
+// overlap warning about prepending to a string quiet.
 std::string Str(double x) {
-    return (IsNegative(x) ? "-" : " ") + MagnitudeText(std::fabs(x), false);
+    std::string text(IsNegative(x) ? "-" : " ");
+    return text.append(MagnitudeText(std::fabs(x), false));
 }
 
 std::string NumberText(double x) {
-    return (IsNegative(x) ? "-" : "") + MagnitudeText(std::fabs(x), true);
+    std::string text(IsNegative(x) ? "-" : "");
+    return text.append(MagnitudeText(std::fabs(x), true));
 }
 
 }  // namespace zv::vb
