@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev
   libgif-dev libfontconfig-dev fonts-liberation
   libgtest-dev libbenchmark-dev             # tests and benchmarks
+  xvfb                                      # a virtual display for the whole-program tests
   clang libclang-rt-dev                     # the libFuzzer target
 )
 

@@ -84,6 +84,10 @@ void MeniuPrincipal::Form_Load() {
     BallSet& set = records.ballSet;
     set.BallSetFile = context_.PathOf("\\graphics\\sets\\" + set.BallSetFile).string();
     set.BallSetMaskFile = context_.PathOf("\\graphics\\sets\\" + set.BallSetMaskFile).string();
+
+    // From now on closing the window keeps what the player did, as "Exit" does: a game in
+    // progress is dropped, a name entry still open leaves the table as it stands.
+    app.SetCloseRequestHandler([this] { SaveData(); });
 }
 
 void MeniuPrincipal::Form_Activate() { ArrangeButtons(MenuButtons, *this); }
@@ -125,11 +129,13 @@ void MeniuPrincipal::Butoane_Click(int index) {
 
 void MeniuPrincipal::SaveData() {
     const SharedRecords& records = context_.records;
-    // Each file replaces the old one whole or not at all; a failed high-score file stops the
-    // saving before the settings file.
-    vb::SaveFileReplacing(context_.PathOf("\\Zarvellion.hs"),
-                          HighScoreFileText(records.highScores));
-    vb::SaveFileReplacing(context_.PathOf("\\Zarvellion.cfg"), SettingsFileText(records.settings));
+    // Each file replaces the old one whole or not at all; a file the player may not write
+    // stops the saving before anything is written, and a failed high-score file stops it
+    // before the settings file.
+    const std::string table = HighScoreFileText(records.highScores);
+    const std::string settings = SettingsFileText(records.settings);
+    vb::SaveFilesReplacing({{context_.PathOf("\\Zarvellion.hs"), table},
+                            {context_.PathOf("\\Zarvellion.cfg"), settings}});
 }
 
 }  // namespace zv

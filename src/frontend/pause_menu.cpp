@@ -16,6 +16,8 @@ constexpr double kButtonTops[] = {480, 1440, 2400};
 // A key code the play form binds to nothing: handing it over only beeps.
 constexpr int kKeyNoAction = 80;
 constexpr int kKeyLeaveGame = 88;
+constexpr int kKeyEscape = 27;
+constexpr int kKeyNewGame = 78;
 }  // namespace
 
 PauseMenu::PauseMenu(GameContext& context, GameScreens& screens)
@@ -24,6 +26,7 @@ PauseMenu::PauseMenu(GameContext& context, GameScreens& screens)
     SetBackColor(gdi::ColorRef{0xC00000});  // dark blue
     SetScaleMode(forms::ScaleMode::Twip);
     SetAutoRedraw(true);
+    SetKeyPreview(true);
 
     // The 800 x 600 wall at its own size: the window shows its top-left part.
     Image1.SetPicture(LoadPicture(context_.PathOf("\\Pictures\\wall.png")));
@@ -63,6 +66,12 @@ void PauseMenu::Butoane_Click(int index) {
         default:
             break;
     }
+}
+
+void PauseMenu::Form_KeyDown(int& keyCode, int shift) {
+    if (keyCode != kKeyEscape && keyCode != kKeyNewGame && keyCode != kKeyLeaveGame) return;
+    screens_.GameForm().Form_KeyDown(keyCode, shift);
+    keyCode = 0;  // taken: the focused button does not see it
 }
 
 void PauseMenu::SendGameKey(int keyCode) {

@@ -17,6 +17,10 @@ class PauseMenu final : public forms::Form {
 public:
     PauseMenu(GameContext& context, GameScreens& screens);
 
+    /// Esc, N and X act as on the play screen, whichever button has the focus: resume, new
+    /// game, leave the game.
+    void Form_KeyDown(int& keyCode, int shift) override;
+
     // Front to back: the three buttons, the yellow frame, the brick wall.
     forms::Image Image1{*this};
     forms::Shape Shape1{*this};

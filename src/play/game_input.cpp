@@ -52,6 +52,8 @@ void Game::ResumeGame() {
     clock.ExplodeTick = context_.app.Now();
     // The play clock skips the pause; the countdowns restart from now.
     clock.ClockBase = clock.ClockBase + clock.ExplodeTick - clock.PauseTick;
+    // A running game never stands under the pause menu, however it was resumed.
+    screens_.PauseMenuForm().Hide();
 }
 
 void Game::field_MouseMove(int /*button*/, int /*shift*/, float x, float y) {

@@ -48,6 +48,8 @@ void Game::NewGame() {
     thrown.Dropping = false;
     thrown.Bouncing = false;
     thrown.BallFlying = false;
+    // The new game runs at once: the pause menu of the old one goes.
+    if (flags.Paused) screens_.PauseMenuForm().Hide();
     flags.Paused = false;
     flags.GameActive = true;
     flags.NamePending = false;
@@ -122,6 +124,8 @@ void Game::FrameWait() {
 
 void Game::ExitToMenu() {
     context_.records.flags.GameActive = false;
+    // Paused stays set until the next game, but its menu does not stand over the main menu.
+    if (context_.records.flags.Paused) screens_.PauseMenuForm().Hide();
     screens_.MainMenuForm().Show();
     Hide();
 }

@@ -175,7 +175,7 @@ TEST(HeadlessTimeTest, TheScriptStaysInOrderAcrossTheWrap) {
     EXPECT_EQ(Drain(headless), expected);
 }
 
-TEST(HeadlessTimeTest, WaitingForeverOnAFinishedScriptEndsTheProgramWithQuit) {
+TEST(HeadlessTimeTest, WaitingForeverOnAFinishedScriptEndsTheInput) {
     HeadlessBackend headless(8, 8, 300);
     EXPECT_TRUE(headless.ScriptDone());
     headless.At(400, Key(1));
@@ -183,10 +183,10 @@ TEST(HeadlessTimeTest, WaitingForeverOnAFinishedScriptEndsTheProgramWithQuit) {
     EXPECT_EQ(headless.WaitEvent(std::nullopt), Key(1));
     EXPECT_TRUE(headless.ScriptDone());
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(headless.WaitEvent(std::nullopt), Event{Quit{}});
+        EXPECT_EQ(headless.WaitEvent(std::nullopt), Event{EndOfInput{}});
         EXPECT_EQ(Now(headless), 400u) << "the clock stays where the script ended";
     }
-    EXPECT_EQ(headless.PollEvent(), std::nullopt) << "polling never makes up a Quit";
+    EXPECT_EQ(headless.PollEvent(), std::nullopt) << "polling never makes up an end of input";
 }
 
 // ---- script helpers ----

@@ -6,14 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/default_sound.h"
+#include "platform/backend/message_box.h"
 #include "platform/backend/sdl_keys.h"
 
 namespace zv::backend {
@@ -653,6 +659,155 @@ std::uint32_t DeviceBytes(double seconds) {
     EXPECT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
     const auto frames = static_cast<std::uint32_t>(std::lround(seconds * rate));
     return frames * static_cast<std::uint32_t>(channels) * SDL_AUDIO_BITSIZE(format) / 8;
+}
+
+// --- the message box -----------------------------------------------------------------------------
+
+struct MessageEndCase {
+    const char* name;
+    // What the user (or the system) does while the box shows; layout is where the box is.
+    std::function<void(SdlBackend&, const MessageBoxLayout&)> act;
+    bool ends;
+    friend void PrintTo(const MessageEndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SdlMessageTest : public SdlBackendTest, public testing::WithParamInterface<MessageEndCase> {};
+
+void PushEvent(SDL_Event e) {
+    EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+SDL_Event KeyDownEvent(SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    return e;
+}
+SDL_Event LeftRelease(gdi::Point p) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = p.x;
+    e.button.y = p.y;
+    return e;
+}
+gdi::Point Centre(const gdi::Rect& r) {
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+constexpr const char* kMessage = "Run-time error '53':\n\nFile not found\n\n/games/Zarvellion.cfg";
+
+// The box waits for the user; what acknowledges it, closes the window or asks the process to
+// end (SIGTERM and SIGINT, which SDL turns into a quit event) ends the wait. A backstop quit
+// after two seconds ends a wait that nothing else ended, so such a case fails on its time.
+TEST_P(SdlMessageTest, WaitsUntilAcknowledgedClosedOrTheProcessIsAskedToEnd) {
+    SdlBackend backend(Windowed(640, 480));
+    Drain(backend);
+    gdi::OwnedSurface expected(640, 480, gdi::Rgb(32, 32, 40));
+    const MessageBoxLayout layout = DrawMessageBox(expected.View(), "Zarvellion", kMessage);
+    GetParam().act(backend, layout);
+
+    std::atomic<bool> returned = false;
+    std::thread backstop([&returned] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!returned && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (returned) return;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    backend.ShowMessage("Zarvellion", kMessage);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    returned = true;
+    backstop.join();
+
+    if (GetParam().ends) {
+        EXPECT_LT(waited, std::chrono::milliseconds(1500)) << "the box did not end at once";
+    } else {
+        EXPECT_GE(waited, std::chrono::milliseconds(1900)) << "the box ended on its own";
+    }
+    EXPECT_EQ(ReadWindow(backend, 640, 480), expected.Pixels()) << "the box is in the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, SdlMessageTest,
+    testing::Values(
+        MessageEndCase{"Enter",
+                       [](SdlBackend&, const MessageBoxLayout&) {
+                           PushEvent(KeyDownEvent(SDLK_RETURN));
+                       },
+                       true},
+        MessageEndCase{"Escape",
+                       [](SdlBackend&, const MessageBoxLayout&) {
+                           PushEvent(KeyDownEvent(SDLK_ESCAPE));
+                       },
+                       true},
+        MessageEndCase{"ClickOnOk",
+                       [](SdlBackend&, const MessageBoxLayout& box) {
+                           PushEvent(LeftRelease(Centre(box.okButton)));
+                       },
+                       true},
+        MessageEndCase{"WindowClosed",
+                       [](SdlBackend&, const MessageBoxLayout&) {
+                           SDL_Event e{};
+                           e.type = SDL_WINDOWEVENT;
+                           e.window.event = SDL_WINDOWEVENT_CLOSE;
+                           PushEvent(e);
+                       },
+                       true},
+        MessageEndCase{"Sigterm",
+                       [](SdlBackend&, const MessageBoxLayout&) { std::raise(SIGTERM); }, true},
+        MessageEndCase{"Sigint",
+                       [](SdlBackend&, const MessageBoxLayout&) { std::raise(SIGINT); }, true},
+        MessageEndCase{"OtherKey",
+                       [](SdlBackend&, const MessageBoxLayout&) {
+                           PushEvent(KeyDownEvent(SDLK_a));
+                       },
+                       false},
+        MessageEndCase{"ClickBesideOk",
+                       [](SdlBackend&, const MessageBoxLayout& box) {
+                           PushEvent(LeftRelease({box.okButton.right + 3, box.okButton.top}));
+                       },
+                       false}),
+    [](const testing::TestParamInfo<MessageEndCase>& param) {
+        return std::string(param.param.name);
+    });
+
+TEST(MessageBoxDrawingTest, CentresATitledBoxWithTheTextAndAnOkButton) {
+    gdi::OwnedSurface screen(800, 600, gdi::kBlack);
+    const MessageBoxLayout layout = DrawMessageBox(screen.View(), "Zarvellion", kMessage);
+    const gdi::Rect& box = layout.box;
+    EXPECT_EQ(box.left + box.right, 800 - (800 - box.Width()) % 2) << "centred across";
+    EXPECT_EQ(box.top + box.bottom, 600 - (600 - box.Height()) % 2) << "centred down";
+    EXPECT_GE(box.Width(), 220);
+    EXPECT_LE(box.Width(), 800);
+    EXPECT_EQ(screen.View().At(box.left + 10, box.top + 10), gdi::Rgb(0, 0, 0x80)) << "title bar";
+    EXPECT_EQ(screen.View().At(box.left - 1, box.top - 1), gdi::kBlack) << "nothing outside";
+    // The OK button lies inside the box, below the text, centred.
+    const gdi::Rect& ok = layout.okButton;
+    EXPECT_EQ(ok.Intersect(box), ok);
+    EXPECT_LE(std::abs((ok.left + ok.right) - (box.left + box.right)), 1);
+    // Text is drawn: dark pixels on the grey face between the title bar and the button.
+    int dark = 0;
+    for (int y = box.top + 30; y < ok.top - 4; ++y) {
+        for (int x = box.left + 8; x < box.right - 8; ++x) {
+            dark += gdi::RedOf(screen.View().At(x, y)) < 0x60;
+        }
+    }
+    EXPECT_GT(dark, 200) << "four lines of text";
+}
+
+TEST(MessageBoxDrawingTest, ALongTextWrapsAndAScreenTooSmallCutsTheBoxToIt) {
+    const std::string longText(2000, 'x');
+    gdi::OwnedSurface small(200, 120, gdi::kBlack);
+    const MessageBoxLayout layout = DrawMessageBox(small.View(), "Zarvellion", longText + " y");
+    EXPECT_EQ(layout.box, gdi::Rect::FromSize(0, 0, 200, 120));
+    gdi::OwnedSurface wide(1024, 768, gdi::kBlack);
+    const std::string words = "many words " + std::string(40 * 6, 'w');
+    const MessageBoxLayout wrapped = DrawMessageBox(wide.View(), "Zarvellion", words);
+    EXPECT_LE(wrapped.box.Width(), 1024);
 }
 
 class SdlSoundTest : public SdlBackendTest {

@@ -16,7 +16,9 @@ namespace {
 using testing_support::ScreensTest;
 
 constexpr int kEsc = 27;
+constexpr int kN = 78;
 constexpr int kX = 88;
+constexpr int kDown = 40;
 
 // The pause menu, 282 x 232 pixels, centred on the 1024 x 768 screen.
 constexpr gdi::Rect kPauseRect = gdi::Rect::FromSize(371, 268, 282, 232);
@@ -44,9 +46,9 @@ protected:
         const gdi::Point button = PauseButtonCentre(index);
         headless.Click(button.x, button.y);
         then();
-        // Ends a game that would otherwise run on without end, so that a fault fails the test.
+        // A game that would otherwise run on without end ends with the script, which fails
+        // the test.
         headless.Idle(60000);
-        headless.Quit();
 
         ScreenButton& pressed = Pause().Butoane[index];
         const auto handler = pressed.onClick;
@@ -183,6 +185,114 @@ TEST_F(PauseMenuTest, EndGameReturnsToTheMainMenuLaidOutAndStaysPaused) {
     EXPECT_NEAR(menu.Butoane[5].Left(), 395.5, 1e-3);
     EXPECT_NEAR(menu.Butoane[5].Top(), 704.8333, 1e-3);
 }
+
+// ---- Esc, N and X while the pause menu has the focus -----------------------------------------
+
+// Runs checks at a chosen time of a game that plays inside NewGame: a mouse move over the play
+// field's top-left part, marked by a shift state no player uses, hands over to the check.
+// A move activates no form and moves no focus, so the pause menu keeps the keys.
+class ProbeScript {
+public:
+    static constexpr int kMarker = backend::kShiftMask | backend::kCtrlMask | backend::kAltMask;
+
+    ProbeScript(backend::HeadlessBackend& headless, Game& game) : headless_(headless), game_(game) {
+        original_ = game_.field.onMouseMove;
+        game_.field.onMouseMove = [this](const forms::MouseArgs& e) {
+            if (e.shift != kMarker) {
+                original_(e);
+            } else if (!checks_.empty()) {
+                std::function<void()> check = std::move(checks_.front());
+                checks_.erase(checks_.begin());
+                check();
+            }
+        };
+    }
+    ~ProbeScript() { game_.field.onMouseMove = original_; }
+    ProbeScript(const ProbeScript&) = delete;
+    ProbeScript& operator=(const ProbeScript&) = delete;
+
+    /// Runs check at the script time (checks run in the order they were added).
+    void Check(std::function<void()> check) {
+        checks_.push_back(std::move(check));
+        headless_.After(0, backend::MouseMove{100, 150, 0, kMarker});
+    }
+    std::size_t Pending() const { return checks_.size(); }
+
+private:
+    backend::HeadlessBackend& headless_;
+    Game& game_;
+    std::function<void(const forms::MouseArgs&)> original_;
+    std::vector<std::function<void()>> checks_;
+};
+
+struct PausedKeyCase {
+    const char* name;
+    int key;
+    int focusMoves;  // Down-arrow presses on the pause menu before the key
+    friend void PrintTo(const PausedKeyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PausedKeyTest : public PauseMenuTest, public testing::WithParamInterface<PausedKeyCase> {};
+
+// Five seconds of play, Esc, a minute paused with the focus on one of the pause menu's buttons,
+// then the key: it acts as on the play screen, and the pause menu goes whenever the game is no
+// longer paused.
+TEST_P(PausedKeyTest, ActsAsOnThePlayScreenAndTheMenuGoes) {
+    const PausedKeyCase& c = GetParam();
+    Start();
+    ProbeScript probe(headless, GameForm());
+    headless.Idle(5000);
+    headless.KeyPress(kEsc);
+    headless.Idle(1000);
+    for (int i = 0; i < c.focusMoves; ++i) headless.KeyPress(kDown);
+    headless.Idle(59000);
+    probe.Check([&] {
+        EXPECT_TRUE(Records().flags.Paused);
+        EXPECT_EQ(app.ActiveForm(), &Pause());
+        ASSERT_NE(Pause().FocusedControl(), nullptr);
+        EXPECT_EQ(Pause().FocusedControl(), &Pause().Butoane[1 + c.focusMoves]);
+        EXPECT_EQ(SoundsSince(0).back(), "beep") << "the Esc that paused";
+    });
+    headless.KeyPress(c.key);
+    // X ends the loop at once; the checks after it are the test's last ones.
+    if (c.key != kX) {
+        probe.Check([&] {
+            EXPECT_FALSE(Records().flags.Paused);
+            EXPECT_FALSE(Pause().Visible());
+            EXPECT_TRUE(GameForm().Visible());
+            EXPECT_EQ(app.ActiveForm(), &GameForm()) << "the play screen takes the keys again";
+        });
+    }
+    headless.Idle(2500);
+    headless.KeyPress(kX);  // ends a game that goes on
+
+    EXPECT_NO_THROW(screens.Menu().Butoane[1].HandleClick()) << "the loop did not end";
+    EXPECT_EQ(probe.Pending(), 0u) << "the game ended before every check ran";
+    EXPECT_FALSE(Pause().Visible());
+    EXPECT_TRUE(screens.Menu().Visible());
+    EXPECT_EQ(app.ActiveForm(), &screens.Menu());
+    EXPECT_FALSE(Records().flags.GameActive);
+    const std::vector<std::string> sounds = SoundsSince(0);
+    ASSERT_GE(sounds.size(), 3u);
+    EXPECT_EQ(sounds.front(), "NewGame");
+    // The key beeps as it does on the play screen; X beeps once more at the end.
+    if (c.key != kX) {
+        EXPECT_EQ(sounds.back(), "beep");
+    }
+    const std::string expectedClock = c.key == kEsc ? "00:07" : c.key == kN ? "00:02" : "00:05";
+    EXPECT_EQ(GameForm().Label4.Caption(), expectedClock)
+        << "Esc resumes without counting the pause; N starts a new clock; X ends at 5 s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PausedKeyTest,
+                         testing::Values(PausedKeyCase{"EscResumes", kEsc, 0},
+                                         PausedKeyCase{"EscResumesFromEndGame", kEsc, 2},
+                                         PausedKeyCase{"NStartsANewGame", kN, 1},
+                                         PausedKeyCase{"XLeavesTheGame", kX, 0},
+                                         PausedKeyCase{"XLeavesFromNewGame", kX, 1}),
+                         [](const testing::TestParamInfo<PausedKeyCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace zv

@@ -162,8 +162,8 @@ TEST_F(Loop, APauseStopsTheClockAndTheCountdowns) {
         script->At(app.Now(), [&] {
             EXPECT_FALSE(Records().flags.Paused);
             EXPECT_EQ(ElapsedMs(app.Now(), game->clock.ClockBase), playTimeAtPause);
-            // The resume leaves the pause menu to its own button.
-            EXPECT_TRUE(screens.pauseMenu.Visible());
+            // The resume hides the pause menu: a running game never stands under it.
+            EXPECT_FALSE(screens.pauseMenu.Visible());
             EXPECT_GT(game->board.Board(2, 2), 0);
         });
     });

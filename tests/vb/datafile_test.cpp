@@ -1,16 +1,21 @@
 #include "platform/vb/datafile.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <locale>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -468,17 +473,107 @@ TEST_F(SaveFile, CreatesAFileThatDidNotExist) {
     EXPECT_EQ(ReadBytes(path), "\"Ann\"\r\n");
 }
 
+// Runs save as a user without privileges, so that permissions apply: in a child process with
+// the user and group id 65534 (nobody) when the test runs as root, as CI does, and directly
+// otherwise. The result is the number of the run-time error raised, or 0.
+int SaveAsUnprivilegedUser(const std::function<void()>& save) {
+    const auto errorOf = [&save] {
+        try {
+            save();
+            return 0;
+        } catch (const RuntimeError& error) {
+            return error.Code();
+        }
+    };
+    if (::geteuid() != 0) return errorOf();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr id_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            ::_exit(255);
+        }
+        ::_exit(errorOf());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr auto kEveryone = fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all;
+
 TEST_F(SaveFile, AReadOnlyFolderIsPermissionDeniedAndKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     const fs::path path = folder_ / "Zarvellion.cfg";
     WriteBytes(path, "old\r\n");
+    fs::permissions(path, kReadOnly | fs::perms::owner_write | fs::perms::others_write);
     fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                  fs::perms::group_exec | fs::perms::others_read |
                                  fs::perms::others_exec);
-    ExpectFileError([&] { SaveFileReplacing(path, "new\r\n"); }, ErrorNumber::PermissionDenied,
-                    path.string());
+    EXPECT_EQ(SaveAsUnprivilegedUser([&] { SaveFileReplacing(path, "new\r\n"); }), 70);
     EXPECT_EQ(ReadBytes(path), "old\r\n");
     EXPECT_FALSE(fs::exists(folder_ / "Zarvellion.cfg.tmp"));
+}
+
+TEST_F(SaveFile, AFileMarkedReadOnlyIsRefusedWhoeverRunsTheProgram) {
+    const fs::path path = folder_ / "Zarvellion.hs";
+    WriteBytes(path, "old\r\n");
+    fs::permissions(path, kReadOnly);
+    ExpectFileError([&] { SaveFileReplacing(path, "new\r\n"); },
+                    ErrorNumber::PathFileAccessError, path.string());
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_EQ(fs::status(path).permissions(), kReadOnly);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+// In a folder everyone may write, a file this user may not write is still not replaced (a
+// rename would replace it, and its owner's permissions with it).
+TEST_F(SaveFile, AFileThisUserMayNotWriteIsRefusedInAWritableFolder) {
+    const fs::path path = folder_ / "Zarvellion.hs";
+    WriteBytes(path, "old\r\n");
+    fs::permissions(folder_, kEveryone);
+    if (::geteuid() == 0) {
+        fs::permissions(path, kReadOnly | fs::perms::owner_write);  // root's, 0644
+    } else {
+        fs::permissions(path, kReadOnly | fs::perms::group_write);  // 0464: not the owner's
+    }
+    EXPECT_EQ(SaveAsUnprivilegedUser([&] { SaveFileReplacing(path, "new\r\n"); }), 75);
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+TEST_F(SaveFile, AFileThatMayNotBeWrittenStopsTheSavingBeforeAnyFileIsWritten) {
+    const fs::path table = folder_ / "Zarvellion.hs";
+    const fs::path settings = folder_ / "Zarvellion.cfg";
+    WriteBytes(table, "old table\r\n");
+    WriteBytes(settings, "old settings\r\n");
+    fs::permissions(settings, kReadOnly);
+    ExpectFileError([&] { SaveFilesReplacing({{table, "new\r\n"}, {settings, "new\r\n"}}); },
+                    ErrorNumber::PathFileAccessError, settings.string());
+    EXPECT_EQ(ReadBytes(table), "old table\r\n");
+    EXPECT_EQ(ReadBytes(settings), "old settings\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
+}
+
+TEST_F(SaveFile, AReplacedFileKeepsItsPermissionBits) {
+    const fs::path path = folder_ / "Zarvellion.cfg";
+    WriteBytes(path, "old\r\n");
+    const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::group_write | fs::perms::others_read;
+    fs::permissions(path, shared);
+    SaveFileReplacing(path, "new\r\n");
+    EXPECT_EQ(ReadBytes(path), "new\r\n");
+    EXPECT_EQ(fs::status(path).permissions(), shared);
+}
+
+TEST_F(SaveFile, MayReplaceAMissingFileOrOneThisUserMayWrite) {
+    const fs::path missing = folder_ / "missing.cfg";
+    const fs::path own = folder_ / "own.cfg";
+    WriteBytes(own, "x");
+    fs::permissions(own, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(MayReplace(missing));
+    EXPECT_TRUE(MayReplace(own));
+    fs::permissions(own, fs::perms::owner_read);
+    EXPECT_FALSE(MayReplace(own));
 }
 
 TEST_F(SaveFile, ATargetThatIsAFolderFailsAndStaysWhole) {

@@ -67,13 +67,19 @@ struct TextInput {
     std::string text;
     friend bool operator==(const TextInput&, const TextInput&) = default;
 };
-/// The user asked to close the program's window.
+/// The user asked to close the program's window, or the process was asked to end (SIGTERM,
+/// SIGINT): the program ends as its own "Exit" would.
 struct Quit {
     friend bool operator==(const Quit&, const Quit&) = default;
 };
+/// No input will ever come again (a headless script has run out): the program ends at once and
+/// saves nothing. A real machine never sends it.
+struct EndOfInput {
+    friend bool operator==(const EndOfInput&, const EndOfInput&) = default;
+};
 
-using Event =
-    std::variant<MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, TextInput, Quit>;
+using Event = std::variant<MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, TextInput,
+                           Quit, EndOfInput>;
 
 /// @brief A pointer picture: colour pixels, a mask (white where the screen shows through,
 /// black where the colour pixels are shown) and the hot spot.
@@ -118,7 +124,8 @@ public:
     /// The program's icon, where the machine shows one (the window's title, the task bar).
     virtual void SetIcon(gdi::Surface icon) = 0;
 
-    /// Shows a message the user must acknowledge (a fatal error) and returns when they have.
+    /// Shows a message the user must acknowledge (a fatal error) and returns when they have,
+    /// or when the window is closed or the process is asked to end.
     virtual void ShowMessage(std::string_view title, std::string_view text) = 0;
 };
 

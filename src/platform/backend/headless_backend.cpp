@@ -116,7 +116,7 @@ std::optional<Event> HeadlessBackend::PollEvent() {
 
 std::optional<Event> HeadlessBackend::WaitEvent(std::optional<std::uint32_t> deadlineMs) {
     if (!deadlineMs) {
-        if (script_.empty()) return backend::Quit{};
+        if (script_.empty()) return backend::EndOfInput{};
         MoveClockTo(script_.begin()->first);
         return TakeFirst();
     }

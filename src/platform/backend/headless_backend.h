@@ -53,8 +53,9 @@ struct ShownMessage {
 ///   headless.KeyPress(27);       // Esc
 /// @endcode
 ///
-/// When the script has run out, WaitEvent without a deadline returns Quit instead of waiting
-/// forever: a test's script ends the program by running out.
+/// When the script has run out, WaitEvent without a deadline returns EndOfInput instead of
+/// waiting forever: a test's script ends the program by running out, without the close
+/// request's saving (Quit scripts that).
 class HeadlessBackend final : public Backend {
 public:
     /// A logical screen of width x height pixels (both > 0; std::invalid_argument otherwise)
@@ -118,7 +119,7 @@ public:
     std::optional<Event> PollEvent() override;
     /// The next scripted event if it comes at or before the deadline, moving the clock forward
     /// to its time; otherwise moves the clock to the deadline and returns nothing. Without a
-    /// deadline: the next event, or Quit when the script has run out.
+    /// deadline: the next event, or EndOfInput when the script has run out.
     std::optional<Event> WaitEvent(std::optional<std::uint32_t> deadlineMs) override;
     /// Keeps a copy of screen, which must be ScreenWidth x ScreenHeight (std::invalid_argument
     /// otherwise).

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/backend/default_sound.h"
+#include "platform/backend/message_box.h"
 #include "platform/backend/sdl_keys.h"
 
 namespace zv::backend {
@@ -538,12 +539,47 @@ void SdlBackend::SetIcon(gdi::Surface icon) {
     SDL_FreeSurface(surface);
 }
 
+// The box is drawn in the program's own window, over a dark screen, and waits there: a box of
+// the desktop's own could open behind the full-screen window, and it would not hear a close
+// request. Closing the window, SIGTERM and SIGINT (which SDL turns into a quit event) end the
+// wait as the OK button does.
 void SdlBackend::ShowMessage(std::string_view title, std::string_view text) {
-    const std::string titleText(title);
-    const std::string messageText(text);
-    // Without a display this fails; the caller has printed the message to stderr as well.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titleText.c_str(), messageText.c_str(),
-                             window_.get());
+    gdi::OwnedSurface screen(viewport_.width, viewport_.height, gdi::Rgb(32, 32, 40));
+    const MessageBoxLayout layout = DrawMessageBox(screen.View(), title, text);
+    Present(screen.View());
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_Event e;
+    while (SDL_WaitEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT:
+                return;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateViewport();
+                Redraw();
+                break;
+            case SDL_KEYDOWN:
+                switch (e.key.keysym.sym) {
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                    case SDLK_SPACE:
+                    case SDLK_ESCAPE:
+                        return;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    const gdi::Point p = MouseToLogical(e.button.x, e.button.y);
+                    if (layout.okButton.Contains(p.x, p.y)) return;
+                }
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 }  // namespace zv::backend

@@ -73,6 +73,13 @@ void Application::WaitForEvents() {
 
 void Application::End(int exitCode) { throw EndProgram{exitCode}; }
 
+void Application::OnCloseRequest() {
+    // Taken out first: a second request arriving while the first one's handler pumps events
+    // ends the program without running it again.
+    if (const std::function<void()> handler = std::exchange(closeRequest_, nullptr)) handler();
+    End(0);
+}
+
 void Application::SendKeys(std::string_view keys) {
     if (active_ == nullptr) return;
     if (keys == "{Tab}") active_->TabToNext(false);
@@ -160,7 +167,8 @@ void Application::Dispatch(const backend::Event& event) {
                    [this](const backend::KeyDown& e) { OnKeyDown(e); },
                    [this](const backend::KeyUp& e) { OnKeyUp(e); },
                    [this](const backend::TextInput& e) { OnText(e); },
-                   [this](const backend::Quit&) { End(0); },
+                   [this](const backend::Quit&) { OnCloseRequest(); },
+                   [this](const backend::EndOfInput&) { End(0); },
                },
                event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,13 @@ public:
 
     /// Ends the program at once, from any depth of nested handlers (throws EndProgram).
     [[noreturn]] void End(int exitCode = 0);
+    /// What a close request does before the program ends with status 0: the user closed the
+    /// window (its close box, Alt+F4) or the process was asked to end. It runs inside the event
+    /// pumping at whatever depth the request arrives; an error it raises ends the program as
+    /// any error does. Without one, a close request simply ends the program.
+    void SetCloseRequestHandler(std::function<void()> handler) {
+        closeRequest_ = std::move(handler);
+    }
 
     /// The active form, or nullptr when no form is visible.
     Form* ActiveForm() const { return active_; }
@@ -80,6 +88,7 @@ public:
 
 private:
     void Dispatch(const backend::Event& event);
+    [[noreturn]] void OnCloseRequest();
     void OnMouseMove(const backend::MouseMove& e);
     void OnMouseDown(const backend::MouseDown& e);
     void OnMouseUp(const backend::MouseUp& e);
@@ -102,6 +111,7 @@ private:
     const backend::CursorImage* cursor_ = nullptr;
     gdi::OwnedSurface screen_;
     bool dirty_ = true;
+    std::function<void()> closeRequest_;
 };
 
 }  // namespace zv::forms

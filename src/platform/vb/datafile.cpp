@@ -258,14 +258,36 @@ void Writer::EndLine() {
     text_ += "\r\n";
 }
 
-void SaveFileReplacing(const fs::path& path, std::string_view content) {
+bool MayReplace(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
+    constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+    if ((info.st_mode & kAnyWrite) == 0) return false;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+namespace {
+
+// Writes content to a new temporary file beside path and renames it over path.
+void Replace(const fs::path& path, std::string_view content) {
     const std::string name = path.string();
+    struct stat old {};
+    const bool existed = ::stat(path.c_str(), &old) == 0;
     fs::path temp = path;
     temp += ".tmp";
     FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (file.Get() < 0) throw SaveError(errno, name);
 
-    int error = WriteAll(file.Get(), content);
+    int error = 0;
+    if (existed) {
+        // The new file is the old one with new content: same permissions, same owner.
+        if (::fchmod(file.Get(), old.st_mode & 0777) != 0) error = errno;
+        const bool ownedElsewise = old.st_uid != ::geteuid() || old.st_gid != ::getegid();
+        if (error == 0 && ownedElsewise && ::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
+            // Only a privileged process may give a file away; the file is then this user's.
+        }
+    }
+    if (error == 0) error = WriteAll(file.Get(), content);
     if (error == 0 && ::fsync(file.Get()) != 0) error = errno;
     int closeError = file.Close();
     if (error == 0) error = closeError;
@@ -275,6 +297,21 @@ void SaveFileReplacing(const fs::path& path, std::string_view content) {
         throw SaveError(error, name);
     }
     SyncFolder(path);
+}
+
+}  // namespace
+
+void SaveFilesReplacing(std::initializer_list<FileToSave> files) {
+    for (const FileToSave& file : files) {
+        if (!MayReplace(file.path)) {
+            throw RuntimeError(ErrorNumber::PathFileAccessError, file.path.string());
+        }
+    }
+    for (const FileToSave& file : files) Replace(file.path, file.content);
+}
+
+void SaveFileReplacing(const fs::path& path, std::string_view content) {
+    SaveFilesReplacing({{path, content}});
 }
 
 }  // namespace zv::vb

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -96,12 +97,29 @@ private:
     std::string text_;
 };
 
-/// @brief Replaces the file at path by content without ever leaving it half-written.
+/// @brief A file to save: where, and its whole new content.
+struct FileToSave {
+    std::filesystem::path path;
+    std::string_view content;
+};
+
+/// @brief Whether the program may replace the existing file at path: this user may write it and
+/// it is not marked read-only (it has at least one write permission bit; a file without any
+/// stays as it is, whoever runs the program). A file that does not exist may be created.
+bool MayReplace(const std::filesystem::path& path);
+
+/// @brief Replaces each file by its content, in order, without ever leaving one half-written.
 ///
-/// Writes content to path + ".tmp" in the same folder, flushes it to the disk, closes it and
-/// renames it over path. On any failure the old file stays whole, the temporary file is removed
-/// and a RuntimeError naming path is thrown: error 70 (Permission denied) when access is denied,
-/// error 75 (Path/File access error) otherwise.
+/// First every existing file is checked with MayReplace: if one may not be replaced, error 75
+/// (Path/File access error) naming it is thrown before anything is written. Then each file is
+/// written to path + ".tmp" in the same folder, flushed to the disk, given the old file's
+/// permission bits (and owner, where the process may set it), and renamed over path. On a
+/// failure the file being saved stays whole, its temporary file is removed, the files after it
+/// are not written, and a RuntimeError naming it is thrown: error 70 (Permission denied) when
+/// access is denied, error 75 otherwise.
+void SaveFilesReplacing(std::initializer_list<FileToSave> files);
+
+/// @brief SaveFilesReplacing for one file.
 void SaveFileReplacing(const std::filesystem::path& path, std::string_view content);
 
 }  // namespace zv::vb
