@@ -58,14 +58,16 @@ void ReadBackgroundList(const std::filesystem::path& file, double screenWidthPix
     if (backgrounds.BgCount < settings.BgIndex) settings.BgIndex = backgrounds.BgCount;
     const int rows = backgrounds.BgCount;
     for (int r = 1; r <= rows; ++r) {
-        vb::Variant name = reader.ReadVariant();
-        vb::Variant width = reader.ReadVariant();
-        vb::Variant height = reader.ReadVariant();
-        backgrounds.Cell(r - 1, 1) = std::move(name);
-        backgrounds.Cell(r - 1, 2) = std::move(width);
-        backgrounds.Cell(r - 1, 3) = std::move(height);
-        LowerToScreen(backgrounds.Cell(r - 1, 2), screenWidthPixels);
-        LowerToScreen(backgrounds.Cell(r - 1, 3), screenHeightPixels);
+        // The row is taken before its values are read: a count beyond the table's nine rows
+        // fails at the tenth row with error 9, whatever the file holds from there on.
+        vb::Variant& name = backgrounds.Cell(r - 1, 1);
+        vb::Variant& width = backgrounds.Cell(r - 1, 2);
+        vb::Variant& height = backgrounds.Cell(r - 1, 3);
+        name = reader.ReadVariant();
+        width = reader.ReadVariant();
+        height = reader.ReadVariant();
+        LowerToScreen(width, screenWidthPixels);
+        LowerToScreen(height, screenHeightPixels);
     }
 }
 

@@ -147,11 +147,11 @@ void Game::FlightStep() {
 
 void Game::ResolveArrival() {
     GameCounters& counters = context_.records.counters;
-    FinishEarlierBall();
     const std::int32_t target = board.Board(thrown.TargetCol, thrown.TargetRow);
     if (ColorBits(target) == player.BallColor) {
         ResolveHit();
     } else {
+        FinishEarlierBall();
         ResolveMiss();
     }
     Label2.SetCaption(vb::Str(counters.Score));
@@ -179,9 +179,18 @@ void Game::ResolveHit() {
     colorLeft = vb::CInt(static_cast<double>(colorLeft) - group);
     std::int16_t& total = ColorCountOf(SetColorCount());
     total = vb::CInt(static_cast<double>(total) - group);
+    if (total == 0) {
+        // The hit that clears the board wins: from the next frame on only the won state runs,
+        // so an earlier ball still bouncing or dropping never reaches the chimney.
+        thrown.Bouncing = false;
+        thrown.Dropping = false;
+    } else {
+        // Before the bonus, which may then take the landed ball away again.
+        FinishEarlierBall();
+    }
     thrown.LastHit = true;
 
-    counters.BonusCounter = vb::Add32(counters.BonusCounter, group);
+    counters.BonusCounter = vb::Add16(counters.BonusCounter, vb::CInt(group));
     thrown.GroupSize = vb::IntDiv(counters.BonusCounter, level.BonusEvery);
     ApplyBonus(thrown.GroupSize);
     clock.ExplodeTick = context_.app.Now();
@@ -206,28 +215,31 @@ void Game::ApplyBonus(std::int32_t removals) {
         ShowChimney();
         context_.PlaySnd("bonus");
     }
-    counters.BonusCounter = vb::Mod(counters.BonusCounter, context_.records.levelParams.BonusEvery);
+    counters.BonusCounter =
+        vb::CInt(vb::Mod(counters.BonusCounter, context_.records.levelParams.BonusEvery));
 }
 
 void Game::ResolveMiss() {
     SharedRecords& records = context_.records;
     records.counters.Score = vb::Sub16(records.counters.Score, records.levelParams.MissPenalty);
     board.Reveal(thrown.TargetCol, thrown.TargetRow) = records.levelParams.MissReveal;
+    thrown.MissedColor = std::abs(board.Board(thrown.TargetCol, thrown.TargetRow)) & 63;
     context_.PlaySnd("smash01");
     thrown.LastHit = false;
 }
 
 // The bounce and the drop share their fields, so a ball still on its way when the next throw
-// arrives is finished at once: a missed ball, bouncing or dropping, lands in the chimney now.
-// Left running, the new bounce would overwrite the falling ball's slot and colour. A hit ball
-// still bouncing simply gives way to the new one.
+// arrives is finished at once: a missed ball, bouncing or dropping, lands in the chimney now,
+// in its own colour (the target cell is the new throw's by now). Left running, the new bounce
+// would overwrite the falling ball's slot and colour. A hit ball still bouncing simply gives
+// way to the new one. Runs before the new throw's miss or hit is recorded in LastHit.
 void Game::FinishEarlierBall() {
     const GameCounters& counters = context_.records.counters;
     std::int32_t color = -1;
     if (thrown.Dropping) {
         color = thrown.DropColor;
     } else if (thrown.Bouncing && !thrown.LastHit) {
-        color = std::abs(board.Board(thrown.TargetCol, thrown.TargetRow)) & 63;
+        color = thrown.MissedColor;
     }
     thrown.Dropping = false;
     thrown.Bouncing = false;
@@ -241,7 +253,8 @@ void Game::FinishEarlierBall() {
 }
 
 // The ball bounces off up and away: left after a hit, right after a miss. Once it has left
-// the top of the field, a missed ball's twin of the target's colour drops into the chimney.
+// the top of the field, a missed ball's twin of the missed target's colour drops into the
+// chimney (a throw accepted meanwhile may have aimed at another cell).
 void Game::BounceStep() {
     const double height = geometry.CellH * geometry.BallScale;
     const double width = height * draw_.setBallW / draw_.setBallH;
@@ -253,7 +266,7 @@ void Game::BounceStep() {
     thrown.Bouncing = false;
     if (!thrown.LastHit) {
         thrown.Dropping = true;
-        thrown.DropColor = std::abs(board.Board(thrown.TargetCol, thrown.TargetRow)) & 63;
+        thrown.DropColor = thrown.MissedColor;
         thrown.DropY = 0;
     }
 }

@@ -83,6 +83,9 @@ struct ThrowState {
     std::int32_t DropX = 0;
     std::int32_t DropY = 0;
     std::int32_t DropColor = 0;
+    /// Colour of the target of the last miss: the colour of the ball that drops for it, even
+    /// when a later throw has aimed elsewhere in the meantime.
+    std::int32_t MissedColor = 0;
 };
 
 /// The time marks of the play screen: readings of the 32-bit millisecond clock (differences are

@@ -103,7 +103,7 @@ struct GameCounters {
     /// Balls left per colour; entry SetColors holds their total.
     std::array<std::int16_t, 21> ColorCount{};
     std::int32_t ChimneyCount = 0;
-    std::int32_t BonusCounter = 0;
+    std::int16_t BonusCounter = 0;  ///< balls exploded toward the next bonus
 };
 
 /// The flags that tie the screens together.

@@ -335,6 +335,17 @@ INSTANTIATE_TEST_SUITE_P(
                             10, ProgramFolder::Background{"x.jpg", 800, 600}));
                     },
                     vb::ErrorNumber::SubscriptOutOfRange, ""},
+        FailureCase{"ten_promised_nine_listed",
+                    [](ProgramFolder& f) {
+                        // The tenth row lies outside the table: error 9 before the reader
+                        // finds the file at its end.
+                        std::vector<std::string> lines{"10"};
+                        for (int k = 1; k <= 9; ++k) {
+                            lines.insert(lines.end(), {"\"bg1.jpg\"", "800", "600"});
+                        }
+                        f.Lines("Graphics/Backgrounds/Backgrounds.cfg", lines);
+                    },
+                    vb::ErrorNumber::SubscriptOutOfRange, ""},
         FailureCase{"difficulty_beyond_levels", [](ProgramFolder& f) { f.Settings(1, 1, 1, 5); },
                     vb::ErrorNumber::InputPastEndOfFile, "Level.cfg"},
         FailureCase{"overflowing_frame_delay",

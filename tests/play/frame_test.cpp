@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,7 @@ struct FlightCase {
     double dx;  // target point relative to the ball's centre
     double dy;
     bool arrives;
+    friend void PrintTo(const FlightCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FlightTest : public FrameFixture, public ::testing::WithParamInterface<FlightCase> {};
@@ -205,12 +207,13 @@ TEST_F(FrameTest, AFlightOfManyFramesEndsOnItsTarget) {
 struct BonusCase {
     const char* name;
     std::int16_t bonusEvery;
-    std::int32_t counterBefore;
+    std::int16_t counterBefore;
     std::vector<int> stackBefore;
     int group;
     std::vector<int> stackAfter;
-    std::int32_t counterAfter;
+    std::int16_t counterAfter;
     bool bonusSound;
+    friend void PrintTo(const BonusCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HitTest : public FrameFixture, public ::testing::WithParamInterface<BonusCase> {};
@@ -504,11 +507,12 @@ TEST_F(FrameTest, AnArrivalLandsTheBallOfAMissStillBouncingAtOnce) {
     game->thrown.DropX = 400;
     game->thrown.DropY = 600;
     game->thrown.DropColor = 5;
+    game->thrown.MissedColor = 4;
     game->player.BallColor = 1;
     ThrowAt(3, 0);  // another miss
     game->FrameStep();
-    // The earlier miss's ball takes the target cell's colour, as at the end of its bounce.
-    EXPECT_EQ(Stack(), (std::vector<int>{3}));
+    // The earlier miss's ball keeps the colour of its own target, not the new target's.
+    EXPECT_EQ(Stack(), (std::vector<int>{4}));
     EXPECT_TRUE(game->thrown.Bouncing);
     EXPECT_EQ(game->thrown.DropColor, 1);
 }
@@ -529,6 +533,176 @@ TEST_F(FrameTest, AHitBallStillBouncingGivesWayToTheNextArrival) {
     EXPECT_TRUE(game->thrown.Bouncing);
     EXPECT_EQ(game->thrown.DropX, vb::CLng(x));
 }
+
+struct ClearingHitCase {
+    const char* name;
+    int framesAfterMiss;  // frames between the miss and the frame of the clearing hit
+    bool won;
+    friend void PrintTo(const ClearingHitCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ClearingHitTest : public FrameTest, public ::testing::WithParamInterface<ClearingHitCase> {};
+
+// A miss, then the hit that empties the board, with the chimney one ball short of full and no
+// bonus to take a ball out. Only a landing by the drop step before the hit fills it.
+TEST_P(ClearingHitTest, AnEarlierMissedBallStillOnItsWayNeverReachesTheChimney) {
+    const ClearingHitCase& c = GetParam();
+    SharedRecords& r = Records();
+    r.levelParams.ChimneyCapacity = 5;
+    r.levelParams.BonusEvery = 100;
+    Start(4);
+    SetBoard({"22..", "...", "...."});
+    SetStack({1, 1, 1, 1});
+    game->player.BallColor = 3;
+    ThrowAt(0, 0);
+    game->FrameStep();  // the miss: its ball bounces from the bottom
+    ASSERT_FALSE(game->thrown.LastHit);
+    for (int frame = 0; frame < c.framesAfterMiss; ++frame) game->FrameStep();
+    // Frame by frame the ball bounces, leaves the top (its drop starts at slot 0) and lands.
+    ASSERT_EQ(game->thrown.Bouncing, c.framesAfterMiss < 2);
+    ASSERT_EQ(game->thrown.Dropping, c.framesAfterMiss == 2);
+    const double rise = 3 * game->geometry.CellH * game->geometry.BallScale;
+    if (c.framesAfterMiss < 2) {
+        ASSERT_EQ(game->thrown.DropY - rise < 0, c.framesAfterMiss == 1)
+            << "the bounce ends in the hit's frame, before the arrival";
+    }
+
+    game->player.BallColor = 2;
+    ThrowAt(1, 0);
+    headless.ClearSounds();
+    game->FrameStep();
+    ASSERT_EQ(ColorsLeft(), 0);
+    if (!c.won) {
+        EXPECT_EQ(Stack(), (std::vector<int>{1, 1, 1, 1, 2}));
+        EXPECT_EQ(CountOf("lose"), 1);
+        Advance(3000);
+        game->FrameStep();
+        EXPECT_TRUE(game->losepict.Visible());
+        EXPECT_FALSE(game->winpict.Visible());
+        return;
+    }
+    EXPECT_FALSE(game->thrown.Dropping);
+    for (int frame = 0; frame < 5; ++frame) {
+        Advance(100);
+        game->FrameStep();
+        ASSERT_EQ(Stack(), (std::vector<int>{1, 1, 1, 1})) << "frame " << frame;
+    }
+    EXPECT_FALSE(game->winpict.Visible());
+    Advance(501);  // more than a second after the hit
+    game->FrameStep();
+    EXPECT_TRUE(game->winpict.Visible());
+    EXPECT_FALSE(game->losepict.Visible());
+    EXPECT_EQ(CountOf("lose"), 0);
+    EXPECT_EQ(CountOf("win"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClearingHitTest,
+                         ::testing::ValuesIn(std::vector<ClearingHitCase>{
+                             {"StillBouncing", 0, true},
+                             {"BounceEndsInTheHitsFrame", 1, true},
+                             {"LandedByTheDropBeforeTheHit", 2, false},
+                         }),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+struct MissedColorCase {
+    const char* name;
+    bool nextHits;    // the next throw hits its target (colour 3) or misses it
+    bool nextAtOnce;  // it arrives while the missed ball still bounces, or after a long flight
+    std::vector<int> stackAfter;
+    friend void PrintTo(const MissedColorCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MissedColorTest : public FrameTest, public ::testing::WithParamInterface<MissedColorCase> {};
+
+// A miss on a ball of colour 2; while its ball bounces the next throw aims at a ball of
+// colour 3. The ball that goes into the chimney for the miss is of colour 2 all the same.
+TEST_P(MissedColorTest, AMissedBallDropsInTheColourOfItsOwnTarget) {
+    const MissedColorCase& c = GetParam();
+    Records().levelParams.ChimneyCapacity = 6;
+    Start(6);
+    EndOpening();
+    SetBoard({"231111", "11111", "111111", "11111", "111111"});
+    game->player.BallColor = 1;
+    ThrowAt(0, 0);
+    game->FrameStep();
+    ASSERT_TRUE(game->thrown.Bouncing);
+    ASSERT_FALSE(game->thrown.LastHit);
+
+    game->player.BallColor = c.nextHits ? 3 : 1;
+    ThrowAt(1, 0);
+    if (!c.nextAtOnce) game->thrown.TargetY = 20;  // far above the ball: a flight of frames
+    int frames = 0;
+    bool droppedDuringFlight = false;
+    while (game->thrown.BallFlying) {
+        game->FrameStep();
+        if (game->thrown.Dropping && game->thrown.BallFlying) {
+            droppedDuringFlight = true;
+            ASSERT_EQ(game->thrown.DropColor, 2) << "the bounce ended during the flight";
+        }
+        ASSERT_LT(++frames, 50);
+    }
+    EXPECT_EQ(frames == 1, c.nextAtOnce);
+    EXPECT_EQ(droppedDuringFlight, !c.nextAtOnce);
+    EXPECT_EQ(game->thrown.LastHit, c.nextHits);
+    ASSERT_FALSE(Stack().empty());
+    EXPECT_EQ(Stack().front(), 2) << "the first miss's ball";
+    // Then the next throw's own ball, after a miss, in its own target's colour.
+    while ((game->thrown.Bouncing || game->thrown.Dropping) && frames < 100) {
+        game->FrameStep();
+        ++frames;
+    }
+    EXPECT_EQ(Stack(), c.stackAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissedColorTest,
+                         ::testing::ValuesIn(std::vector<MissedColorCase>{
+                             {"NextMissesWhileItBounces", false, true, {2, 3}},
+                             {"NextHitsWhileItBounces", true, true, {2}},
+                             {"NextMissesAfterItsBounce", false, false, {2, 3}},
+                             {"NextHitsAfterItsBounce", true, false, {2}},
+                         }),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+struct CounterOverflowCase {
+    const char* name;
+    void (*set)(GameCounters& counters);
+    bool overflows;
+    friend void PrintTo(const CounterOverflowCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CounterOverflowTest : public FrameFixture,
+                            public ::testing::WithParamInterface<CounterOverflowCase> {};
+
+// The counters a hit adds to are 16-bit: a group of two that takes one past 32767 is error 6.
+// The bonus comes every 32767 balls, so BonusCounter keeps growing up to there.
+TEST_P(CounterOverflowTest, AHitThatTakesACounterPast32767EndsWithOverflow) {
+    const CounterOverflowCase& c = GetParam();
+    SharedRecords& r = Records();
+    r.levelParams.BonusEvery = 32767;
+    r.levelParams.PointsPerBall = 1;
+    Start(4);
+    SetBoard({"2211", "111", "1111"});
+    c.set(r.counters);
+    game->player.BallColor = 2;
+    ThrowAt(0, 0);
+    try {
+        game->FrameStep();
+        EXPECT_FALSE(c.overflows) << "no overflow";
+    } catch (const vb::RuntimeError& e) {
+        EXPECT_TRUE(c.overflows) << e.what();
+        EXPECT_EQ(e.Number(), vb::ErrorNumber::Overflow);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CounterOverflowTest,
+    ::testing::ValuesIn(std::vector<CounterOverflowCase>{
+        {"Score", [](GameCounters& k) { k.Score = 32766; }, true},
+        {"Matches", [](GameCounters& k) { k.Matches = 32766; }, true},
+        {"BonusCounter", [](GameCounters& k) { k.BonusCounter = 32766; }, true},
+        {"BonusCounterUpTo32767", [](GameCounters& k) { k.BonusCounter = 32765; }, false},
+    }),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(FrameTest, ABoardPlayedAcrossTheClocksWrapKeepsEveryCountdown) {
     // Bring the 32-bit clock to 2.5 s before it wraps, in waits of less than 2^31 ms.
