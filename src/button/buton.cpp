@@ -128,9 +128,11 @@ std::string CaptionAccessKey(std::string_view caption) {
         keyAt = q + 1;
         if (caption[keyAt] == '&') return {};
     }
-    char key = caption[keyAt];
-    if (key >= 'A' && key <= 'Z') key = static_cast<char>(key - 'A' + 'a');
-    return std::string(1, key);
+    // The key is the whole character there, which in UTF-8 may take several bytes ("&" never
+    // occurs inside one).
+    std::string key;
+    gdi::AppendUtf8(key, forms::ToLowerCase(gdi::NextCodePoint(caption, keyAt)));
+    return key;
 }
 
 gdi::Rect FocusBoxFrame(std::int32_t w, std::int32_t h, double textWidth, double textHeight) {

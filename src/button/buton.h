@@ -68,8 +68,8 @@ ButonProperties ReadButonProperties(const PropertyBag& bag, const StdFont& defau
 /// system-colour code) comes out of its negative green and blue parts clamped.
 gdi::ColorRef ShiftColor(gdi::ColorRef color, std::int32_t amount, bool proportional);
 
-/// @brief The access key a caption marks with "&": one lower-case character, or empty.
-/// Looks at no more than two "&" groups; "&&" stands for a shown "&".
+/// @brief The access key a caption marks with "&": one character in lower case (UTF-8, as the
+/// caption), or empty. Looks at no more than two "&" groups; "&&" stands for a shown "&".
 std::string CaptionAccessKey(std::string_view caption);
 
 /// @brief The `FocusBox` frame, as left, top, right, bottom: 3 pixels either side of a caption

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "buton_fixture.h"
 #include "button/buton.h"
+#include "platform/forms/text_box.h"
 
 namespace zv::testing {
 namespace {
@@ -18,6 +20,7 @@ constexpr int kRight = 39;
 constexpr int kDown = 40;
 constexpr int kKeyG = 'G';
 constexpr int kKeyX = 'X';
+constexpr int kKeyO = 'O';
 
 // A point inside the button at (10, 10): (40, 20) in the button's own pixels.
 constexpr int kInX = 50;
@@ -276,6 +279,105 @@ TEST_F(InputTest, ADisabledButtonTakesNeitherFocusNorInput) {
     EXPECT_EQ(form.FocusedControl(), &second);
     EXPECT_EQ(Look(), Seen::Disabled);
     EXPECT_EQ(log, Log{});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Access keys of any character
+
+TEST_F(InputTest, TheAccessKeyIsTheWholeCharacterAfterTheAmpersandInLowerCase) {
+    const struct {
+        const char* caption;
+        const char* key;
+        char32_t code;
+    } kCases[] = {
+        {"&Élan", "é", U'\u00E9'},
+        {"&Ørsted", "ø", U'\u00F8'},
+        {"Ma&ñana", "ñ", U'\u00F1'},
+        {"&Łódź", "ł", U'\u0142'},
+        {"&Жук", "ж", U'\u0436'},
+        {"&€uro", "€", U'\u20AC'},     // € has no case
+        {"&\xC9lan", "é", U'\u00E9'},  // a stray Latin-1 byte reads as its character
+        {"&?", "?", U'?'},
+        {"Zoom &-", "-", U'-'},
+        {"&1 Player", "1", U'1'},
+        {"&&Élan", "", 0},  // a shown "&", no key
+        {"Rock && &Élan", "é", U'\u00E9'},
+        {"Élan", "", 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(CaptionAccessKey(c.caption), c.key);
+        button.SetCaption(c.caption);
+        EXPECT_EQ(button.AccessKeys(), c.key);
+        EXPECT_EQ(static_cast<std::uint32_t>(button.AccessKey()),
+                  static_cast<std::uint32_t>(c.code));
+    }
+}
+
+// The events of one key as a keyboard sends them: KeyDown, the text the key types (none for an
+// empty text, as Alt+letter gives on some machines), KeyUp.
+std::vector<backend::Event> Keystroke(int keyCode, int shift, const char* text) {
+    std::vector<backend::Event> events{backend::KeyDown{keyCode, shift, false}};
+    if (*text != '\0') events.emplace_back(backend::TextInput{text});
+    events.emplace_back(backend::KeyUp{keyCode, shift});
+    return events;
+}
+
+TEST_F(InputTest, AnyCharacterOfTheCaptionClicksOnceAndIsNotTyped) {
+    constexpr int kAlt = backend::kAltMask;
+    constexpr int kShift = backend::kShiftMask;
+    constexpr int kKeyMinus = 189;  // the virtual-key codes of "-" and "/" ("?" with Shift)
+    constexpr int kKeySlash = 191;
+    constexpr int kKey2 = '2';  // the key that types "é" on a French keyboard
+    forms::TextBox text(form);
+    text.Move(10, 200, 100, 20);
+    const struct {
+        const char* caption;
+        bool inTextBox;  // the focus is in a text box, else on the button
+        std::vector<backend::Event> keys;
+        Log log;            // what the button raised
+        const char* typed;  // what the text box holds afterwards
+    } kCases[] = {
+        {"&Go", false, Keystroke(kKeyG, 0, "g"), {"Click"}, ""},
+        {"&Go", false, Keystroke(kKeyG, kAlt, ""), {"Click"}, ""},
+        {"&Go", false, Keystroke(kKeyG, kAlt, "g"), {"Click"}, ""},
+        {"&1 Player", false, Keystroke('1', kShift, "1"), {"Click"}, ""},
+        {"&?", false, Keystroke(kKeySlash, kShift, "?"), {"KeyDown 191 1", "Click"}, ""},
+        {"Zoom &-", false, Keystroke(kKeyMinus, 0, "-"), {"KeyDown 189 0", "Click"}, ""},
+        {"Zoom &-", false, Keystroke(kKeyMinus, kAlt, "-"), {"KeyDown 189 4", "Click"}, ""},
+        {"&Élan", false, Keystroke(kKey2, 0, "é"), {"KeyDown 50 0", "Click"}, ""},
+        {"&Élan", false, Keystroke(kKey2, kShift, "É"), {"KeyDown 50 1", "Click"}, ""},
+        {"&Élan", false, Keystroke(kKey2, kAlt, "é"), {"KeyDown 50 4", "Click"}, ""},
+        {"&Ørsted", false, Keystroke(kKeyO, kShift, "Ø"), {"KeyDown 79 1", "Click"}, ""},
+        // No access key: the key is an ordinary one.
+        {"Élan", false, Keystroke(kKey2, 0, "é"), {"KeyDown 50 0", "KeyPress 233"}, ""},
+        {"&&Co", false, Keystroke('7', kShift, "&"), {"KeyDown 55 1", "KeyPress 38"}, ""},
+        {"&&Co", false, Keystroke('C', 0, "c"), {"KeyDown 67 0", "KeyPress 99"}, ""},
+        // A text box keeps what is typed without Alt; with Alt the key clicks.
+        {"&Go", true, Keystroke(kKeyG, 0, "g"), {}, "g"},
+        {"&?", true, Keystroke(kKeySlash, kShift, "?"), {}, "?"},
+        {"&Élan", true, Keystroke(kKey2, 0, "é"), {}, "é"},
+        {"&Go", true, Keystroke(kKeyG, kAlt, "g"), {"Click"}, ""},
+        {"&Go", true, Keystroke(kKeyG, kAlt, ""), {"Click"}, ""},
+        {"&Élan", true, Keystroke(kKey2, kAlt, "é"), {"Click"}, ""},
+        {"Zoom &-", true, Keystroke(kKeyMinus, kAlt, "-"), {"Click"}, ""},
+    };
+    button.onKeyUp = nullptr;  // the logs leave the key releases out
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.caption) + (c.inTextBox ? " in the text box" : ""));
+        button.SetCaption(c.caption);
+        text.SetText("");
+        if (c.inTextBox) {
+            text.SetFocus();
+        } else {
+            button.SetFocus();
+        }
+        log.clear();
+        for (const backend::Event& e : c.keys) headless.After(0, e);
+        app.DoEvents();
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(text.Text(), c.typed);
+    }
 }
 
 }  // namespace

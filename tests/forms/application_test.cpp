@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/shape.h"
 #include "platform/forms/text_box.h"
+#include "platform/forms/user_control.h"
 #include "platform/gdi/draw.h"
 
 namespace zv::forms {
@@ -429,6 +431,232 @@ TEST_F(ApplicationTest, AutoRedrawImageIsShownBehindTheControlsAndKeepsWhatWasDr
     app.DoEvents();
     EXPECT_EQ(headless.LastScreen().At(5, 5), ToPixel(kYellow));
     EXPECT_EQ(headless.LastScreen().At(15, 15), ToPixel(kBlue));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Access keys
+
+TEST(ToLowerCaseTest, LowerCasesTheLettersOfTheCoveredScriptsAndLeavesTheRest) {
+    const struct {
+        char32_t upper;
+        char32_t lower;
+    } kCases[] = {
+        {U'A', U'a'},           {U'Z', U'z'},
+        {U'a', U'a'},           {U'7', U'7'},
+        {U'?', U'?'},           {U'@', U'@'},
+        {U'[', U'['},           {U'\u00C0', U'\u00E0'},
+        {U'\u00C9', U'\u00E9'}, {U'\u00D7', U'\u00D7'},  // the multiplication sign has no case
+        {U'\u00D8', U'\u00F8'}, {U'\u00DE', U'\u00FE'},
+        {U'\u00DF', U'\u00DF'}, {U'\u0100', U'\u0101'},
+        {U'\u0101', U'\u0101'}, {U'\u0130', U'i'},
+        {U'\u0131', U'\u0131'}, {U'\u0138', U'\u0138'},
+        {U'\u0139', U'\u013A'}, {U'\u0141', U'\u0142'},
+        {U'\u0149', U'\u0149'}, {U'\u014A', U'\u014B'},
+        {U'\u0152', U'\u0153'}, {U'\u0178', U'\u00FF'},
+        {U'\u017D', U'\u017E'}, {U'\u017F', U'\u017F'},
+        {U'\u0386', U'\u03AC'}, {U'\u038F', U'\u03CE'},
+        {U'\u0391', U'\u03B1'}, {U'\u03A9', U'\u03C9'},
+        {U'\u0401', U'\u0451'}, {U'\u0416', U'\u0436'},
+        {U'\u042F', U'\u044F'}, {U'\u044F', U'\u044F'},
+        {U'\u20AC', U'\u20AC'}, {U'\U0001F600', U'\U0001F600'},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(static_cast<std::uint32_t>(c.upper));
+        EXPECT_EQ(static_cast<std::uint32_t>(ToLowerCase(c.upper)),
+                  static_cast<std::uint32_t>(c.lower));
+    }
+}
+
+// A control with an access key that logs its key notifications; the focus moves to it when its
+// access key fires, as it does for the game's button.
+class Keyed : public UserControl {
+public:
+    Keyed(Form& parent, std::string name, Log& log, std::string_view key)
+        : UserControl(parent), name_(std::move(name)), log_(log) {
+        SetAccessKeys(key);
+    }
+
+protected:
+    void UserControl_KeyDown(int& keyCode, int) override {
+        log_.push_back(name_ + ":key " + std::to_string(keyCode));
+    }
+    void UserControl_KeyPress(int& keyAscii) override {
+        log_.push_back(name_ + ":press " + std::to_string(keyAscii));
+    }
+    void UserControl_AccessKeyPress(int keyAscii) override {
+        log_.push_back(name_ + ":access " + std::to_string(keyAscii));
+    }
+
+private:
+    std::string name_;
+    Log& log_;
+};
+
+TEST_F(ApplicationTest, AnAccessKeyIsOneWholeCharacterInLowerCase) {
+    LoggingForm form(app, "form", log);
+    Keyed keyed(form, "k", log, "");
+    const struct {
+        const char* keys;
+        const char* kept;
+        char32_t key;
+    } kCases[] = {
+        {"S", "s", U's'},
+        {"?", "?", U'?'},
+        {"Élan", "é", U'\u00E9'},  // the first character, both of its bytes
+        {"Ж", "ж", U'\u0436'},
+        {"€", "€", U'\u20AC'},  // € has no case
+        {"", "", 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.keys);
+        keyed.SetAccessKeys(c.keys);
+        EXPECT_EQ(keyed.AccessKeys(), c.kept);
+        EXPECT_EQ(static_cast<std::uint32_t>(keyed.AccessKey()), static_cast<std::uint32_t>(c.key));
+    }
+}
+
+// The events of one key as a keyboard sends them: KeyDown, the text the key types (none for an
+// empty text, as Alt+letter gives on some machines), KeyUp.
+std::vector<backend::Event> Keystroke(int keyCode, int shift, std::string text) {
+    std::vector<backend::Event> events{backend::KeyDown{keyCode, shift, false}};
+    if (!text.empty()) events.emplace_back(backend::TextInput{std::move(text)});
+    events.emplace_back(backend::KeyUp{keyCode, shift});
+    return events;
+}
+
+std::vector<backend::Event> Join(std::vector<std::vector<backend::Event>> parts) {
+    std::vector<backend::Event> all;
+    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+constexpr int kAlt = backend::kAltMask;
+constexpr int kShift = backend::kShiftMask;
+constexpr int kKeyMinus = 189;  // the virtual-key codes of "-" and "/" ("?" with Shift)
+constexpr int kKeySlash = 191;
+
+TEST_F(ApplicationTest, AccessKeysFireFromTheKeyOrTheCharacterItTypesOnce) {
+    // On the form: a text box, a control without a key, and controls whose keys are a letter, a
+    // digit, two punctuation characters, an accented capital and a Cyrillic capital.
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    TextBox text(form);
+    text.onKeyPress = [this](int& keyAscii) {
+        log.push_back("text:press " + std::to_string(keyAscii));
+    };
+    Keyed plain(form, "plain", log, "");
+    Keyed g(form, "g", log, "G");
+    Keyed seven(form, "7", log, "7");
+    Keyed question(form, "?", log, "?");
+    Keyed minus(form, "-", log, "-");
+    Keyed eAcute(form, "e", log, "É");
+    Keyed zhe(form, "zhe", log, "Ж");
+    form.Show();
+
+    enum Focus { kPlain, kText };
+    const struct {
+        const char* what;
+        Focus focus;
+        std::vector<backend::Event> keys;
+        Log log;
+        const char* typed;  // what the text box holds afterwards
+    } kCases[] = {
+        {"a letter", kPlain, Keystroke('G', 0, "g"), {"g:access 103"}, ""},
+        {"a capital letter", kPlain, Keystroke('G', kShift, "G"), {"g:access 103"}, ""},
+        {"Alt and a letter, no text", kPlain, Keystroke('G', kAlt, ""), {"g:access 103"}, ""},
+        {"Alt and a letter with its text", kPlain, Keystroke('G', kAlt, "g"), {"g:access 103"}, ""},
+        {"a digit", kPlain, Keystroke('7', 0, "7"), {"7:access 55"}, ""},
+        {"?, typed with Shift",
+         kPlain,
+         Keystroke(kKeySlash, kShift, "?"),
+         {"plain:key 191", "?:access 63"},
+         ""},
+        {"-", kPlain, Keystroke(kKeyMinus, 0, "-"), {"plain:key 189", "-:access 45"}, ""},
+        {"Alt and -",
+         kPlain,
+         Keystroke(kKeyMinus, kAlt, "-"),
+         {"plain:key 189", "-:access 45"},
+         ""},
+        {"é on a key named 2",
+         kPlain,
+         Keystroke('2', 0, "é"),
+         {"plain:key 50", "e:access 233"},
+         ""},
+        {"É", kPlain, Keystroke('2', kShift, "É"), {"plain:key 50", "e:access 233"}, ""},
+        {"Alt and é", kPlain, Keystroke('2', kAlt, "é"), {"plain:key 50", "e:access 233"}, ""},
+        {"Ж on a key named F",
+         kPlain,
+         Keystroke('F', kShift, "Ж"),
+         {"plain:key 70", "zhe:access 1078"},
+         ""},
+        {"a letter nobody has",
+         kPlain,
+         Keystroke('Q', 0, "q"),
+         {"plain:key 81", "plain:press 113"},
+         ""},
+        {"held with Alt, repeating",
+         kPlain,
+         {backend::KeyDown{'G', kAlt, false}, backend::TextInput{"g"},
+          backend::KeyDown{'G', kAlt, true}, backend::TextInput{"g"}, backend::KeyUp{'G', kAlt}},
+         {"g:access 103", "g:access 103"},
+         ""},
+        {"text box: a letter", kText, Keystroke('G', 0, "g"), {"text:press 103"}, "g"},
+        {"text box: ?", kText, Keystroke(kKeySlash, kShift, "?"), {"text:press 63"}, "?"},
+        {"text box: é", kText, Keystroke('2', 0, "é"), {"text:press 233"}, "é"},
+        {"text box: Alt and a letter with its text",
+         kText,
+         Keystroke('G', kAlt, "g"),
+         {"g:access 103"},
+         ""},
+        {"text box: Alt and a letter, no text",
+         kText,
+         Keystroke('G', kAlt, ""),
+         {"g:access 103"},
+         ""},
+        {"text box: Alt and é", kText, Keystroke('2', kAlt, "é"), {"e:access 233"}, ""},
+        {"text box: Alt and -", kText, Keystroke(kKeyMinus, kAlt, "-"), {"-:access 45"}, ""},
+        {"text box: the key after Alt and a letter is typed",
+         kText,
+         Join({Keystroke('G', kAlt, ""), Keystroke('X', 0, "x")}),
+         {"g:access 103", "g:key 88", "g:press 120"},
+         ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        text.SetText("");
+        if (c.focus == kText) {
+            text.SetFocus();
+        } else {
+            plain.SetFocus();
+        }
+        log.clear();
+        for (const backend::Event& e : c.keys) headless.After(0, e);
+        app.DoEvents();
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(text.Text(), c.typed);
+    }
+}
+
+TEST_F(ApplicationTest, AKeyThePreviewTakesFiresNoAccessKeyButStillTypes) {
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    Keyed plain(form, "plain", log, "");
+    Keyed eAcute(form, "e", log, "é");
+    form.SetKeyPreview(true);
+    form.onKeyDown = [](int& keyCode) {
+        if (keyCode == '2') keyCode = 0;
+    };
+    form.Show();
+    plain.SetFocus();
+    log.clear();
+    for (const backend::Event& e : Keystroke('2', 0, "é")) headless.After(0, e);
+    app.DoEvents();
+    EXPECT_EQ(log, (Log{"form:formkey 50", "plain:press 233"}));
+
+    log.clear();
+    for (const backend::Event& e : Keystroke('3', 0, "é")) headless.After(0, e);
+    app.DoEvents();
+    EXPECT_EQ(log, (Log{"form:formkey 51", "plain:key 51", "e:access 233"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -44,6 +45,21 @@ constexpr int kKeyHome = 36;
 constexpr int kKeyLeft = 37;
 constexpr int kKeyRight = 39;
 constexpr int kKeyDelete = 46;
+
+// A test name from what the log prints for a case, each run of other characters one underscore:
+// "no border, twips" is no_border_twips.
+template <typename Case>
+std::string PrintedName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char c : ::testing::PrintToString(info.param)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += c;
+        } else if (!name.empty() && name.back() != '_') {
+            name += '_';
+        }
+    }
+    return name;
+}
 
 // A maximised borderless form on a black background, in the given scale.
 class TestForm : public forms::Form {
@@ -621,7 +637,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InnerCase{forms::BorderStyle::FixedSingle, ScaleMode::Twip, 1440, 690},
                       InnerCase{forms::BorderStyle::FixedSingle, ScaleMode::Pixel, 96, 46},
                       InnerCase{forms::BorderStyle::None, ScaleMode::Twip, 1500, 750},
-                      InnerCase{forms::BorderStyle::None, ScaleMode::Pixel, 100, 50}));
+                      InnerCase{forms::BorderStyle::None, ScaleMode::Pixel, 100, 50}),
+    PrintedName<InnerCase>);
 
 TEST_F(ControlsTest, PictureBoxBorderIsASunkenTwoPixelFrame) {
     TestForm form(app);
@@ -750,7 +767,8 @@ INSTANTIATE_TEST_SUITE_P(
                  67.6,
                  {{2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}},
                  {{3, 0}, {2, 5}}},
-        LineCase{ScaleMode::Pixel, 1, 1, 4, 1, {{1, 1}, {2, 1}, {3, 1}}, {{4, 1}}}));
+        LineCase{ScaleMode::Pixel, 1, 1, 4, 1, {{1, 1}, {2, 1}, {3, 1}}, {{4, 1}}}),
+    PrintedName<LineCase>);
 
 TEST_F(ControlsTest, PictureBoxLineUsesDrawWidth) {
     TestForm form(app);
@@ -812,7 +830,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MouseCase{forms::BorderStyle::FixedSingle, ScaleMode::Pixel, 52, 37, 10, 5},
                       MouseCase{forms::BorderStyle::FixedSingle, ScaleMode::Pixel, 40, 30, -2, -2},
                       MouseCase{forms::BorderStyle::None, ScaleMode::Twip, 52, 37, 180, 105},
-                      MouseCase{forms::BorderStyle::None, ScaleMode::Pixel, 139, 89, 99, 59}));
+                      MouseCase{forms::BorderStyle::None, ScaleMode::Pixel, 139, 89, 99, 59}),
+    PrintedName<MouseCase>);
 
 // ---------------------------------------------------------------------------------------------
 // Image
@@ -941,7 +960,8 @@ TEST_P(RoundedShapeTest, CornersAreTransparentAndEdgesHaveTheBorderWidth) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RoundedShapeTest,
                          ::testing::Values(RoundedCase{90, 90, 5}, RoundedCase{249, 161, 16},
-                                           RoundedCase{40, 24, 1}, RoundedCase{120, 60, 3}));
+                                           RoundedCase{40, 24, 1}, RoundedCase{120, 60, 3}),
+                         PrintedName<RoundedCase>);
 
 TEST_F(ControlsTest, RoundedCornerOfTheSelectionFrame) {
     // 90 x 90 with a 5-pixel border: radius 11.25, inner radius 6.25.

@@ -1,7 +1,6 @@
 #include "platform/forms/application.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "platform/forms/control.h"
@@ -22,8 +21,30 @@ constexpr int kKeyTab = 9;
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
 
+// The keys whose KeyDown looks for an access key: letters and digits, named by their code even
+// when the key types no text (Alt+letter types none on some machines).
 bool IsAccessKeyCode(int keyCode) {
     return (keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9');
+}
+
+// The typed characters that look for an access key: every printable one but Space, which
+// presses the focused button.
+bool IsAccessKeyCharacter(char32_t c) {
+    return c > U' ' && !(c >= U'\u007F' && c <= U'\u009F');
+}
+
+// Without Alt, an access key acts only when the focus does not take the character as text.
+bool AccessKeysActive(const Control* focus, int shift) {
+    return (shift & backend::kAltMask) != 0 || focus == nullptr || !focus->TakesText();
+}
+
+// The first control of form that has key (in lower case) as its access key and can take the
+// focus, or nullptr.
+Control* AccessKeyOwner(const Form& form, char32_t key) {
+    for (Control* control : form.Controls()) {
+        if (control->AccessKey() == key && control->Focusable()) return control;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -246,6 +267,9 @@ void Application::OnMouseWheel(const backend::MouseWheel& e) {
 }
 
 void Application::OnKeyDown(const backend::KeyDown& e) {
+    // The text this key types, if any, comes next.
+    keyShift_ = e.shift;
+    keyText_ = KeyText::Typed;
     Form* form = active_;
     if (form == nullptr) return;
     Control* focus = form->FocusedControl();
@@ -257,17 +281,19 @@ void Application::OnKeyDown(const backend::KeyDown& e) {
     int keyCode = e.keyCode;
     if (form->KeyPreview()) {
         form->Form_KeyDown(keyCode, e.shift);
-        if (keyCode == 0 || active_ != form) return;
+        if (keyCode == 0 || active_ != form) {
+            // The form took the key; what it types is still a KeyPress, but no access key.
+            keyText_ = KeyText::NoAccessKey;
+            return;
+        }
         focus = form->FocusedControl();
     }
-    const bool alt = (e.shift & backend::kAltMask) != 0;
-    if (IsAccessKeyCode(keyCode) && (alt || !(focus != nullptr && focus->TakesText()))) {
-        const char key = static_cast<char>(std::tolower(keyCode));
-        for (Control* control : form->Controls()) {
-            if (control->AccessKey() == key && control->Focusable()) {
-                control->HandleAccessKey();
-                return;
-            }
+    if (IsAccessKeyCode(keyCode) && AccessKeysActive(focus, e.shift)) {
+        if (Control* owner = AccessKeyOwner(*form, ToLowerCase(static_cast<char32_t>(keyCode)))) {
+            // Set first: the access key's handler may pump events, the key's text among them.
+            keyText_ = KeyText::Swallowed;
+            owner->HandleAccessKey();
+            return;
         }
     }
     if (focus != nullptr) {
@@ -285,6 +311,8 @@ void Application::OnKeyDown(const backend::KeyDown& e) {
 }
 
 void Application::OnKeyUp(const backend::KeyUp& e) {
+    keyShift_ = e.shift;
+    keyText_ = KeyText::Typed;
     Form* form = active_;
     if (form == nullptr) return;
     int keyCode = e.keyCode;
@@ -300,10 +328,22 @@ void Application::OnKeyUp(const backend::KeyUp& e) {
 }
 
 void Application::OnText(const backend::TextInput& e) {
+    // The text of a key whose KeyDown fired an access key is used up: typed nowhere, fired once.
+    const KeyText taken = std::exchange(keyText_, KeyText::Typed);
+    if (taken == KeyText::Swallowed) return;
     for (std::size_t pos = 0; pos < e.text.size();) {
         Form* form = active_;
         if (form == nullptr) return;
-        int keyAscii = static_cast<int>(gdi::NextCodePoint(e.text, pos));
+        const char32_t typed = gdi::NextCodePoint(e.text, pos);
+        // A character that fires an access key is not typed: no KeyPress, preview included.
+        if (taken == KeyText::Typed && IsAccessKeyCharacter(typed) &&
+            AccessKeysActive(form->FocusedControl(), keyShift_)) {
+            if (Control* owner = AccessKeyOwner(*form, ToLowerCase(typed))) {
+                owner->HandleAccessKey();
+                continue;
+            }
+        }
+        int keyAscii = static_cast<int>(typed);
         if (form->KeyPreview()) {
             form->Form_KeyPress(keyAscii);
             if (keyAscii == 0 || active_ != form) continue;

@@ -111,6 +111,12 @@ private:
     const backend::CursorImage* cursor_ = nullptr;
     gdi::OwnedSurface screen_;
     bool dirty_ = true;
+    // The keyboard as the last key event left it, for the text that follows a KeyDown: its
+    // shift state, and whether that text may still fire an access key (Typed), was used up by
+    // the KeyDown firing one (Swallowed), or belongs to a key the form's preview swallowed.
+    enum class KeyText { Typed, Swallowed, NoAccessKey };
+    int keyShift_ = 0;
+    KeyText keyText_ = KeyText::Typed;
     std::function<void()> closeRequest_;
 };
 

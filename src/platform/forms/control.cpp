@@ -8,7 +8,35 @@ namespace zv::forms {
 
 namespace {
 int NearestPixel(double pixels) { return static_cast<int>(vb::RoundHalfEven(pixels)); }
+
+bool Between(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
 }  // namespace
+
+char32_t ToLowerCase(char32_t c) {
+    // ASCII, and Latin-1's capitals (the multiplication sign sits among them).
+    if (Between(c, U'A', U'Z')) return c + 0x20;
+    if (Between(c, U'\u00C0', U'\u00DE') && c != U'\u00D7') return c + 0x20;
+    // Latin Extended-A pairs each capital with the small letter after it: the capitals sit on
+    // even code points, except from U+0139 to U+0148 and from U+0179 to U+017E, where they sit
+    // on odd ones. Dotted I, Y with diaeresis and the letters without case break the pattern.
+    if (c == U'\u0130') return U'i';
+    if (c == U'\u0178') return U'\u00FF';
+    if (Between(c, U'\u0100', U'\u0137') && c != U'\u0131') return c % 2 == 0 ? c + 1 : c;
+    if (Between(c, U'\u0139', U'\u0148') || Between(c, U'\u0179', U'\u017E')) {
+        return c % 2 == 1 ? c + 1 : c;
+    }
+    if (Between(c, U'\u014A', U'\u0177')) return c % 2 == 0 ? c + 1 : c;
+    // Greek: the capitals with tonos, then the plain capitals (U+03A2 is unassigned).
+    if (c == U'\u0386') return U'\u03AC';
+    if (Between(c, U'\u0388', U'\u038A')) return c + 0x25;
+    if (c == U'\u038C') return U'\u03CC';
+    if (Between(c, U'\u038E', U'\u038F')) return c + 0x3F;
+    if (Between(c, U'\u0391', U'\u03AB') && c != U'\u03A2') return c + 0x20;
+    // Cyrillic: the capitals with marks (Ѐ to Џ), then А to Я.
+    if (Between(c, U'\u0400', U'\u040F')) return c + 0x50;
+    if (Between(c, U'\u0410', U'\u042F')) return c + 0x20;
+    return c;
+}
 
 Control::Control(Form& parent) : parent_(parent) { parent_.AddControl(*this); }
 

@@ -20,6 +20,13 @@ constexpr double UnitsPerPixel(ScaleMode mode) {
     return mode == ScaleMode::Twip ? kTwipsPerPixel : 1.0;
 }
 
+/// @brief c in lower case, as access keys compare characters.
+///
+/// Covers the letters of ASCII, Latin-1, Latin Extended-A, Greek (U+0386-U+03AB) and basic
+/// Cyrillic (U+0400-U+042F); every other character, and every character without case, comes
+/// back unchanged. Self-contained, so the result does not depend on the machine's locale.
+char32_t ToLowerCase(char32_t c);
+
 /// Arguments of a mouse event; x and y are in the scale unit of the control that gets it.
 struct MouseArgs {
     int button = 0;  ///< 1 left, 2 right, 4 middle; for a move, the mask of the held buttons
@@ -103,8 +110,8 @@ public:
     virtual bool TakesText() const { return false; }
     virtual void HandleGotFocus() {}
     virtual void HandleLostFocus() {}
-    /// The control's access key, one lower-case character, or 0 for none.
-    virtual char AccessKey() const { return 0; }
+    /// The control's access key, one character (a code point) in lower case, or 0 for none.
+    virtual char32_t AccessKey() const { return 0; }
     virtual void HandleAccessKey() {}
 
 protected:

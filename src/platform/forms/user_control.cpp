@@ -1,7 +1,5 @@
 #include "platform/forms/user_control.h"
 
-#include <cctype>
-
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/gdi/blit.h"
@@ -68,13 +66,11 @@ void UserControl::ClearWindowRegion() {
 
 void UserControl::SetAccessKeys(std::string_view keys) {
     accessKeys_.clear();
-    if (!keys.empty()) {
-        accessKeys_.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(keys[0]))));
-    }
-}
-
-char UserControl::AccessKey() const {
-    return accessKeys_.empty() ? '\0' : accessKeys_[0];
+    accessKey_ = 0;
+    if (keys.empty()) return;
+    std::size_t pos = 0;
+    accessKey_ = ToLowerCase(gdi::NextCodePoint(keys, pos));
+    gdi::AppendUtf8(accessKeys_, accessKey_);
 }
 
 void UserControl::SetCanGetFocus(bool canGetFocus) {
@@ -159,7 +155,7 @@ void UserControl::HandleLostFocus() {
 void UserControl::HandleAccessKey() {
     // As a window that can take the focus would, the control takes it before the notification.
     if (Focusable()) SetFocus();
-    UserControl_AccessKeyPress(static_cast<unsigned char>(AccessKey()));
+    UserControl_AccessKeyPress(static_cast<int>(accessKey_));
 }
 
 }  // namespace zv::forms

@@ -57,8 +57,9 @@ public:
     void ClearWindowRegion();
     const std::optional<gdi::Region>& WindowRegion() const { return region_; }
 
-    /// The access keys: empty or one character, kept in lower case.
+    /// The access keys: empty or one character (UTF-8), kept in lower case.
     const std::string& AccessKeys() const { return accessKeys_; }
+    /// Takes the first character of keys (UTF-8) in lower case; empty keys: no access key.
     void SetAccessKeys(std::string_view keys);
 
     bool CanGetFocus() const { return canGetFocus_; }
@@ -77,7 +78,7 @@ public:
     void Paint(gdi::Surface target) override;
     bool HitTest(int x, int y) const override;
     bool CanFocus() const override { return canGetFocus_; }
-    char AccessKey() const override;
+    char32_t AccessKey() const override { return accessKey_; }
     void HandleMouseDown(const MouseArgs& args) override;
     void HandleMouseMove(const MouseArgs& args) override;
     void HandleMouseUp(const MouseArgs& args) override;
@@ -117,6 +118,7 @@ private:
     std::shared_ptr<const gdi::Font> font_;
     std::optional<gdi::Region> region_;
     std::string accessKeys_;
+    char32_t accessKey_ = 0;  // the character accessKeys_ holds, or 0
     bool canGetFocus_ = true;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/gdi/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -210,6 +211,26 @@ Size MeasureText(const Font& font, std::string_view text, unsigned flags, int wr
     for (const Line& line : lines) size.width = std::max(size.width, line.width);
     size.height = static_cast<int>(lines.size()) * font.Height();
     return size;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    const auto byte = [&out](std::uint32_t b) { out.push_back(static_cast<char>(b)); };
+    const auto u = static_cast<std::uint32_t>(c);
+    if (u < 0x80) {
+        byte(u);
+    } else if (u < 0x800) {
+        byte(0xC0 | (u >> 6));
+        byte(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        byte(0xE0 | (u >> 12));
+        byte(0x80 | ((u >> 6) & 0x3F));
+        byte(0x80 | (u & 0x3F));
+    } else {
+        byte(0xF0 | (u >> 18));
+        byte(0x80 | ((u >> 12) & 0x3F));
+        byte(0x80 | ((u >> 6) & 0x3F));
+        byte(0x80 | (u & 0x3F));
+    }
 }
 
 }  // namespace zv::gdi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/gdi/device_context.h"
@@ -38,5 +39,8 @@ void DrawText(DeviceContext& dc, std::string_view text, Rect r, unsigned flags);
 /// Height() per line. Prefixes and tabs count as drawn ("&&" measures as one "&"). With
 /// kDtWordBreak lines break to fit wrapWidth. Empty text is one empty line: {0, Height()}.
 Size MeasureText(const Font& font, std::string_view text, unsigned flags, int wrapWidth = 0);
+
+/// @brief Appends c to out in UTF-8 (the reverse of NextCodePoint).
+void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace zv::gdi
