@@ -10,19 +10,27 @@ namespace {
 
 constexpr int kTubeW = 128;
 constexpr int kTubeH = 512;
-// The game draws the stacked balls from 21/128 of the tube's width, 89 of its 128 pixels wide
-// (the tube is 1.4382 ball widths wide), so the hollow runs from x = 20 to 111.
+// The game draws a chimney ball from 21/128 of the tube's width, one slot high, and the slots
+// run from the picture's top row to its bottom row. On a wide chimney a ball is 89 of the 128
+// pixels wide (the tube is 1.4382 ball widths wide); on a narrow one the box's border takes a
+// larger share of the width and the rounding to whole pixels adds to it, so that on small
+// screens the balls reach from x = 17 to 122. The tube's inside, its glass and hollow, therefore
+// runs the picture's full height over x = 8 to 123, and brass clamps hold it from beside it,
+// never across it. The inside is painted in cool colours (more blue than red) and all around
+// it, stone and brass, in warm ones, so that the inside can be told by its colour alone.
 constexpr float kHollowLeft = 20.0f;
 constexpr float kHollowRight = 111.0f;
 constexpr float kGlass = 12.0f;  // thickness of the glass wall
 constexpr float kTubeLeft = kHollowLeft - kGlass;
 constexpr float kTubeRight = kHollowRight + kGlass;
-constexpr float kCollarH = 14.0f;
+// The left clamp reaches over the outer part of the left glass wall, where no ball comes.
+constexpr float kClampLip = 7.0f;
+constexpr float kClampH = 28.0f;
+constexpr float kClampInset = 8.0f;  // from the picture's top and bottom edges
 
-
-// The wall the tube stands against: dark, faintly textured stone.
+// The wall the tube stands against: dark, faintly textured, warm stone.
 void PaintTubeBackdrop(Canvas& c) {
-    c.VerticalGradient(0, 0, kTubeW, kTubeH, Color::Rgb(40, 42, 54), Color::Rgb(22, 23, 30));
+    c.VerticalGradient(0, 0, kTubeW, kTubeH, Color::Rgb(58, 50, 44), Color::Rgb(31, 27, 24));
     c.AddNoise(0, 0, kTubeW, kTubeH, 6.0f, 0.18f, 4242);
 }
 
@@ -32,6 +40,7 @@ float CylinderLight(float u) {
     return 0.35f + 0.65f * Clamp01(nz * 0.8f - u * 0.35f);
 }
 
+// The glass tube from the picture's top to its bottom: it runs on past both edges.
 void PaintTubeBody(Canvas& c) {
     const float centre = (kTubeLeft + kTubeRight) / 2;
     const float half = (kTubeRight - kTubeLeft) / 2;
@@ -75,21 +84,16 @@ void PaintTubeBody(Canvas& c) {
     c.FillRect(kHollowRight - 0.4f, 0, 1.0f, kTubeH, Mix(edge, Color::Rgb(90, 120, 140), 0.4f));
 }
 
-// A polished brass collar round the end of the tube, y from top to top + h.
-void PaintCollar(Canvas& c, float top, float h) {
-    const float left = kTubeLeft - 4.0f;
-    const float right = kTubeRight + 4.0f;
-    const float middle = (left + right) / 2;
-    const float half = (right - left) / 2;
+// A polished brass block from left to right, y from top to top + h: rounded across its height,
+// lit a third of the way down, with the lamp's gleam left of its middle.
+void PaintBrass(Canvas& c, float left, float right, float top, float h) {
     for (int y = static_cast<int>(top); y < static_cast<int>(top + h); ++y) {
         const float v = (static_cast<float>(y) + 0.5f - top) / h;
-        // A rounded band: bright a third of the way down, darker toward its lower edge.
         const float band = 0.4f + 0.6f * std::exp(-(v - 0.32f) * (v - 0.32f) / 0.03f) - 0.25f * v;
         for (int x = static_cast<int>(left); x < static_cast<int>(right); ++x) {
-            const float u = (static_cast<float>(x) + 0.5f - middle) / half;
-            // The lamp's reflection runs down the band a little left of its middle.
-            const float gleam = 0.7f * std::exp(-(u + 0.45f) * (u + 0.45f) / 0.012f);
-            const float light = Clamp01(CylinderLight(u) * band + gleam * band);
+            const float u = (static_cast<float>(x) + 0.5f - left) / (right - left);
+            const float gleam = 0.5f * std::exp(-(u - 0.3f) * (u - 0.3f) / 0.02f);
+            const float light = Clamp01(band * (0.85f + gleam));
             c.Set(x, y, Mix(Color::Rgb(58, 46, 30), Color::Rgb(255, 240, 200), light));
         }
     }
@@ -100,15 +104,34 @@ void PaintCollar(Canvas& c, float top, float h) {
     c.FillRect(right - 1.0f, top, 1.0f, h, dark);
 }
 
-// The shadow a collar casts on the glass next to it: `rows` rows from y, darkest at from.
-void PaintCollarShadow(Canvas& c, float from, int rows, int direction) {
+// A domed brass rivet centred on (x, y), with its dark seat round it.
+void PaintRivet(Canvas& c, float x, float y) {
+    c.FillEllipse(x - 3.0f, y - 3.0f, 6.0f, 6.0f, Color::Rgb(44, 34, 22));
+    c.ShadedBall(x - 2.5f, y - 2.5f, 5.0f, Color::Rgb(190, 150, 80));
+}
+
+// The shadow a clamp casts down the stone and the glass: `rows` rows below y = from, over
+// x from left to right, darkest next to the clamp.
+void PaintClampShadow(Canvas& c, float from, int rows, float left, float right) {
     for (int i = 0; i < rows; ++i) {
         const float k = 0.45f * (1.0f - static_cast<float>(i) / static_cast<float>(rows));
-        const int y = static_cast<int>(from) + direction * i;
-        for (int x = static_cast<int>(kTubeLeft); x < static_cast<int>(kTubeRight); ++x) {
+        const int y = static_cast<int>(from) + i;
+        for (int x = static_cast<int>(left); x < static_cast<int>(right); ++x) {
             c.Set(x, y, c.Get(x, y) * (1.0f - k));
         }
     }
+}
+
+// A pair of brass clamps gripping the tube's sides, y from top to top + kClampH: the left one
+// reaches over the outer part of the glass wall, the right one hugs the glass from outside and
+// runs on past the picture's right edge.
+void PaintClamps(Canvas& c, float top) {
+    const float leftEnd = kTubeLeft + kClampLip;
+    PaintClampShadow(c, top + kClampH, 5, 0, leftEnd);
+    PaintClampShadow(c, top + kClampH, 5, kTubeRight, kTubeW);
+    PaintBrass(c, 0, leftEnd, top, kClampH);
+    PaintBrass(c, kTubeRight, kTubeW + 1.0f, top, kClampH);
+    PaintRivet(c, leftEnd / 2, top + kClampH / 2);
 }
 
 // The target's rings, by distance from the hot spot: an outer ring of red between white and
@@ -133,11 +156,8 @@ Canvas MakeChimney() {
     Canvas c(kTubeW, kTubeH);
     PaintTubeBackdrop(c);
     PaintTubeBody(c);
-    constexpr float kBaseH = kCollarH + 4.0f;
-    PaintCollarShadow(c, kCollarH, 8, 1);
-    PaintCollarShadow(c, kTubeH - kBaseH - 1.0f, 4, -1);
-    PaintCollar(c, 0, kCollarH);
-    PaintCollar(c, kTubeH - kBaseH, kBaseH);
+    PaintClamps(c, kClampInset);
+    PaintClamps(c, kTubeH - kClampInset - kClampH);
     return c;
 }
 
