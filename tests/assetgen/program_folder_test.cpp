@@ -69,6 +69,9 @@ struct PictureSpec {
     const char* path;
     int width;
     int height;
+    friend void PrintTo(const PictureSpec& s, std::ostream* os) {
+        *os << "{file \"" << s.path << "\", " << s.width << "x" << s.height << "}";
+    }
 };
 
 const PictureSpec kLayoutPictures[] = {
@@ -158,6 +161,9 @@ void ExpectSpritePair(const OwnedSurface& picture, const OwnedSurface& mask) {
 struct SpritePair {
     const char* picture;
     const char* mask;
+    friend void PrintTo(const SpritePair& p, std::ostream* os) {
+        *os << "{picture \"" << p.picture << "\", mask \"" << p.mask << "\"}";
+    }
 };
 
 class SpritePairTest : public testing::TestWithParam<SpritePair> {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,7 @@ struct LayoutCase {
     double okTop;
     double frameLeft;
     double frameTop;
+    friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DifficultyLayoutTest : public testing::TestWithParam<LayoutCase> {};
@@ -184,6 +186,7 @@ struct QuietClickCase {
     bool onPicture;  // else on the name
     int level;
     Sounds sounds;
+    friend void PrintTo(const QuietClickCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DifficultyQuietClickTest : public testing::TestWithParam<QuietClickCase> {};
@@ -235,6 +238,7 @@ struct OkCase {
     std::vector<int> pictures;  // clicked before "Ok"
     int level;                  // whose record is then in force
     Sounds sounds;
+    friend void PrintTo(const OkCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DifficultyOkTest : public testing::TestWithParam<OkCase> {};
@@ -298,7 +302,11 @@ TEST_P(DifficultyOutOfRangeTest, OpeningEndsInError340) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DifficultyOutOfRangeTest, testing::Values(0, 5, -1));
+INSTANTIATE_TEST_SUITE_P(Levels, DifficultyOutOfRangeTest, testing::Values(0, 5, -1),
+                         [](const auto& p) {
+                             return p.param < 0 ? "LevelMinus" + std::to_string(-p.param)
+                                                : "Level" + std::to_string(p.param);
+                         });
 
 // The frame is yellow on every side of the current picture and only that level's name is green.
 TEST(DifficultyLevelTest, DrawsTheFrameYellowAndOnlyTheCurrentNameGreen) {

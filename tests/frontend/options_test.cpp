@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,8 @@ TEST_P(SoundCaptionTest, TheLoadStepCaptionsTheToggleWithTheCurrentState) {
     EXPECT_EQ(Options().Butoane[2].Caption(), GetParam() ? "Sound On" : "Sound Off");
 }
 
-INSTANTIATE_TEST_SUITE_P(SoundOn, SoundCaptionTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(SoundOn, SoundCaptionTest, testing::Bool(),
+                         [](const auto& p) { return p.param ? "On" : "Off"; });
 
 TEST_F(OptionsTest, TogglingTwiceRestoresTheSoundAndTheCaptionAndSoundsOnlyWhenSwitchedOn) {
     Start(true);
@@ -106,6 +108,7 @@ struct Target {
     int index;
     std::function<forms::Form&(GameScreens&)> screen;
     const char* sound;
+    friend void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 };
 
 class OptionTargetTest : public OptionsTest, public testing::WithParamInterface<Target> {};

@@ -19,6 +19,14 @@
 #include "shared/game_context.h"
 
 namespace zv {
+
+namespace gdi {
+// The log shows a screen size as 800x600.
+void PrintTo(const Size& size, std::ostream* os) {
+    *os << size.width << "x" << size.height;
+}
+}  // namespace gdi
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -244,7 +252,8 @@ TEST_P(CoverOutsideTheThumbnailsTest, OpeningThePickerIsError340) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Covers, CoverOutsideTheThumbnailsTest, testing::Values(0, 7, 12));
+INSTANTIATE_TEST_SUITE_P(Covers, CoverOutsideTheThumbnailsTest, testing::Values(0, 7, 12),
+                         [](const auto& p) { return "Cover" + std::to_string(p.param); });
 
 // ---- the background picker ----
 

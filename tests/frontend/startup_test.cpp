@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -291,6 +292,7 @@ struct FailureCase {
     std::function<void(ProgramFolder&)> spoil;
     vb::ErrorNumber error;
     const char* file;  // the file the error names
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StartupFailureTest : public testing::TestWithParam<FailureCase> {};

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -446,6 +447,10 @@ struct SizeCase {
     int screenWidth;
     int screenHeight;
     gdi::Size expected;
+    friend void PrintTo(const SizeCase& c, std::ostream* os) {
+        *os << "{screen " << c.screenWidth << "x" << c.screenHeight << ", viewer "
+            << c.expected.width << "x" << c.expected.height << "}";
+    }
 };
 
 class HelpViewerSizeTest : public testing::TestWithParam<SizeCase> {};
@@ -455,12 +460,14 @@ TEST_P(HelpViewerSizeTest, SeventyByEightyPercentAtLeast480By360WithinTheScreen)
     EXPECT_EQ(HelpViewerSize(c.screenWidth, c.screenHeight), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HelpViewerSizeTest,
-                         testing::Values(SizeCase{1024, 768, {717, 614}},
-                                         SizeCase{1920, 1080, {1344, 864}},
-                                         SizeCase{640, 480, {480, 384}},
-                                         SizeCase{600, 400, {480, 360}},
-                                         SizeCase{400, 300, {400, 300}}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, HelpViewerSizeTest,
+    testing::Values(SizeCase{1024, 768, {717, 614}}, SizeCase{1920, 1080, {1344, 864}},
+                    SizeCase{640, 480, {480, 384}}, SizeCase{600, 400, {480, 360}},
+                    SizeCase{400, 300, {400, 300}}),
+    [](const auto& p) {
+        return std::to_string(p.param.screenWidth) + "x" + std::to_string(p.param.screenHeight);
+    });
 
 TEST(HelpViewerSmallScreenTest, FillsAScreenSmallerThanItsLeastSize) {
     HeadlessBackend headless(400, 300);
@@ -481,6 +488,7 @@ struct ParseCase {
     const char* name;
     std::string text;
     HelpDocument expected;
+    friend void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HelpParseTest : public testing::TestWithParam<ParseCase> {};

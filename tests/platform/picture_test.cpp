@@ -45,7 +45,10 @@ TEST_P(LosslessPictureTest, LoadsExactPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, LosslessPictureTest,
-                         testing::Values("pixels.bmp", "pixels.gif", "pixels.png"));
+                         testing::Values("pixels.bmp", "pixels.gif", "pixels.png"),
+                         [](const auto& p) {
+                             return fs::path(p.param).extension().string().substr(1);
+                         });
 
 TEST(PictureTest, LoadsJpegCloseToItsColour) {
     const gdi::OwnedSurface p = LoadPicture(kFixtures / "red16.jpg");

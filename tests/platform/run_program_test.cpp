@@ -147,7 +147,8 @@ TEST_P(RunProgramEndTest, EndFromANestedHandlerReturnsItsCodeWithoutAMessage) {
     EXPECT_EQ(errText, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, RunProgramEndTest, testing::Values(0, 3));
+INSTANTIATE_TEST_SUITE_P(Codes, RunProgramEndTest, testing::Values(0, 3),
+                         [](const auto& p) { return "Code" + std::to_string(p.param); });
 
 TEST_F(RunProgramTest, EndWhileMakingTheStartupFormReturnsItsCode) {
     EXPECT_EQ(Run([this]() -> forms::Form& { app.End(0); }), 0);

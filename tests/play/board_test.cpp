@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,7 @@ struct GroupCase {
     int ballColor;
     std::vector<std::string> after;
     int count;
+    friend void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ExplodeGroupTest : public FrameFixture, public ::testing::WithParamInterface<GroupCase> {};

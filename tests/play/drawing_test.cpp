@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,10 @@ struct ExplosionCase {
     std::int32_t explodeTime;
     std::int32_t code;
     int frame;
+    friend void PrintTo(const ExplosionCase& c, std::ostream* os) {
+        *os << "{ExplodeTime " << c.explodeTime << ", code " << c.code << ", frame " << c.frame
+            << "}";
+    }
 };
 
 class ExplosionFrameTest : public DrawingTest,
@@ -323,7 +328,8 @@ TEST_P(AimDotTest, TheFourDotsShrinkTowardTheBall) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, AimDotTest, ::testing::Values(8, 10));
+INSTANTIATE_TEST_SUITE_P(Sizes, AimDotTest, ::testing::Values(8, 10),
+                         [](const auto& param) { return "Size" + std::to_string(param.param); });
 
 TEST_F(DrawingTest, ThePlayersBallAppearsOnceThePlayClockPassesTheRevealTime) {
     StartDrawing();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 
 #include "game_fixture.h"
 #include "game_script.h"
@@ -77,6 +78,7 @@ struct WinCase {
     int score;
     int tableScore;  // HsScore(10)
     bool qualifies;
+    friend void PrintTo(const WinCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WinPicture : public EndPictures, public ::testing::WithParamInterface<WinCase> {};

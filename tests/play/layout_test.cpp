@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "game_fixture.h"
@@ -128,6 +129,7 @@ struct ChimneyCase {
     int ballH;
     double chimneyWidth;  // pixels
     double fieldLeft;     // pixels
+    friend void PrintTo(const ChimneyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ChimneyWidth : public Layout800, public ::testing::WithParamInterface<ChimneyCase> {};

@@ -106,7 +106,8 @@ TEST_P(Pacing, FramesStartFrameDelayPlusOneApart) {
     EXPECT_EQ(script->Pending(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameDelays, Pacing, ::testing::Values(0, 1, 15, 40));
+INSTANTIATE_TEST_SUITE_P(FrameDelays, Pacing, ::testing::Values(0, 1, 15, 40),
+                         [](const auto& param) { return "Delay" + std::to_string(param.param); });
 
 TEST_F(Loop, ANewGameComposesTheSceneOnlyForANewPicture) {
     // The pixel of the back wall's left edge line; the scene draws it black.

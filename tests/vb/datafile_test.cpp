@@ -168,6 +168,7 @@ struct SyntaxCase {
     const char* name;
     std::string content;
     std::vector<Variant> values;  // then no value is left
+    friend void PrintTo(const SyntaxCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DataFileSyntax : public testing::TestWithParam<SyntaxCase> {};
@@ -217,6 +218,7 @@ struct TextCase {
     const char* name;
     std::string content;
     std::string text;
+    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DataFileText : public testing::TestWithParam<TextCase> {};
@@ -245,6 +247,7 @@ struct FieldCase {
     std::string content;
     double value;                      // Booleans as -1 / 0
     std::optional<ErrorNumber> error;  // when set, value is ignored
+    friend void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 };
 
 double ReadField(Reader& reader, Field field) {

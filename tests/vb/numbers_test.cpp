@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/vb/runtime_error.h"
@@ -38,12 +41,37 @@ void ExpectOverflow(const std::function<void()>& call) {
     ExpectError(call, ErrorNumber::Overflow, "Overflow");
 }
 
+// The shortest text that reads back as the number: 0.1, -2.5, 1e+300, nan.
+std::string Shortest(double x) {
+    char text[32];
+    return std::string(text, std::to_chars(std::begin(text), std::end(text), x).ptr);
+}
+
+// A test name for the number: its shortest text with the signs and the point spelt out.
+std::string NumberName(double x) {
+    std::string name;
+    for (const char c : Shortest(x)) {
+        name += c == '-' ? "Minus" : c == '+' ? "Plus" : c == '.' ? "Point" : std::string(1, c);
+    }
+    return name;
+}
+
+// The expected whole number, or "overflow" for error 6.
+template <typename Int>
+std::string WholeOrOverflow(const std::optional<Int>& value) {
+    return value ? std::to_string(*value) : "overflow";
+}
+
 // ---- Rounding to whole numbers -------------------------------------------------------------
 
 struct RoundCase {
     double input;
     std::optional<std::int16_t> cint;  // empty: error 6
     std::optional<std::int32_t> clng;  // empty: error 6
+    friend void PrintTo(const RoundCase& c, std::ostream* os) {
+        *os << "{input " << Shortest(c.input) << ", CInt " << WholeOrOverflow(c.cint) << ", CLng "
+            << WholeOrOverflow(c.clng) << "}";
+    }
 };
 
 class RoundingTest : public testing::TestWithParam<RoundCase> {};
@@ -78,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundCase{1e300, std::nullopt, std::nullopt},
                     RoundCase{kNaN, std::nullopt, std::nullopt},
                     RoundCase{kInfinity, std::nullopt, std::nullopt},
-                    RoundCase{-kInfinity, std::nullopt, std::nullopt}));
+                    RoundCase{-kInfinity, std::nullopt, std::nullopt}),
+    [](const auto& testInfo) { return "Input" + NumberName(testInfo.param.input); });
 
 TEST(RoundHalfEvenTest, IsExactForLargeValuesAndKeepsNonFiniteOnes) {
     struct Case {
@@ -151,6 +180,10 @@ struct DivisionCase {
     double b;
     std::int32_t quotient;
     std::int32_t remainder;
+    friend void PrintTo(const DivisionCase& c, std::ostream* os) {
+        *os << "{" << Shortest(c.a) << " by " << Shortest(c.b) << ", quotient " << c.quotient
+            << ", remainder " << c.remainder << "}";
+    }
 };
 
 class DivisionTest : public testing::TestWithParam<DivisionCase> {};
@@ -171,7 +204,11 @@ INSTANTIATE_TEST_SUITE_P(Table, DivisionTest,
                                          DivisionCase{10, 0.6, 10, 0},  // 10 \ 1
                                          DivisionCase{-1, 5, 0, -1},
                                          DivisionCase{kInt32Max, -1, -kInt32Max, 0},
-                                         DivisionCase{kInt32Min, 2, kInt32Min / 2, 0}));
+                                         DivisionCase{kInt32Min, 2, kInt32Min / 2, 0}),
+                         [](const auto& testInfo) {
+                             return NumberName(testInfo.param.a) + "By" +
+                                    NumberName(testInfo.param.b);
+                         });
 
 TEST(DivisionErrorTest, DivisorRoundingToZeroIsError11) {
     for (const double divisor : {0.0, 0.5, -0.5, 0.4, -0.0}) {
@@ -233,6 +270,9 @@ struct TextCase {
     double input;
     const char* str;
     const char* text;
+    friend void PrintTo(const TextCase& c, std::ostream* os) {
+        *os << "{input " << Shortest(c.input) << ", Str \"" << c.str << "\"}";
+    }
 };
 
 class NumberTextTest : public testing::TestWithParam<TextCase> {};
@@ -263,7 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{1e100, " 1E+100", "1E+100"}, TextCase{0.0001, " .0001", "0.0001"},
                     TextCase{-0.00012, "-.00012", "-0.00012"}, TextCase{0.00001, " 1E-05", "1E-05"},
                     TextCase{1.5e-7, " 1.5E-07", "1.5E-07"},
-                    TextCase{-1.5e-7, "-1.5E-07", "-1.5E-07"}));
+                    TextCase{-1.5e-7, "-1.5E-07", "-1.5E-07"}),
+    [](const auto& testInfo) { return "Input" + NumberName(testInfo.param.input); });
 
 }  // namespace
 }  // namespace zv::vb

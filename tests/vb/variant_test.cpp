@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/vb/runtime_error.h"
 
@@ -54,6 +59,7 @@ struct ToNumberCase {
     const char* name;
     Variant value;
     std::optional<double> number;  // empty: error 13
+    friend void PrintTo(const ToNumberCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class VariantToNumber : public testing::TestWithParam<ToNumberCase> {};
@@ -94,6 +100,7 @@ struct ToBooleanCase {
     const char* name;
     Variant value;
     std::optional<bool> boolean;  // empty: error 13
+    friend void PrintTo(const ToBooleanCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class VariantToBoolean : public testing::TestWithParam<ToBooleanCase> {};
@@ -123,7 +130,28 @@ INSTANTIATE_TEST_SUITE_P(
 struct ParseCase {
     const char* text;
     std::optional<double> number;  // empty: no number
+    friend void PrintTo(const ParseCase& c, std::ostream* os) {
+        *os << testing::PrintToString(std::string(c.text));
+    }
 };
+
+// A test name for the text: "Text", then its letters and digits as they are and the other
+// characters spelt out, so "-.5" is TextMinusPoint5.
+std::string TextName(std::string_view text) {
+    static constexpr std::pair<char, std::string_view> kWords[] = {
+        {'-', "Minus"}, {'+', "Plus"},  {'.', "Point"}, {',', "Comma"},
+        {'#', "Hash"},  {' ', "Space"}, {'\t', "Tab"}};
+    std::string name = text.empty() ? "TextEmpty" : "Text";
+    for (const char c : text) {
+        const auto word = std::ranges::find(kWords, c, &std::pair<char, std::string_view>::first);
+        if (word != std::end(kWords)) {
+            name += word->second;
+        } else {
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+    }
+    return name;
+}
 
 class ParseNumberTest : public testing::TestWithParam<ParseCase> {};
 
@@ -148,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"  7 ", 7.0}, ParseCase{"\t-8\t", -8.0}, ParseCase{"007", 7.0},
                     ParseCase{"1.7976931348623157e308", 1.7976931348623157e308},
                     ParseCase{"2e-310", 2e-310}, ParseCase{"1e-400", 0.0},
-                    ParseCase{"0e99999999999999999999", 0.0}));
+                    ParseCase{"0e99999999999999999999", 0.0}),
+    [](const auto& testInfo) { return TextName(testInfo.param.text); });
 
 INSTANTIATE_TEST_SUITE_P(
     Rejected, ParseNumberTest,
@@ -161,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"1 2", std::nullopt}, ParseCase{"1,5", std::nullopt},
                     ParseCase{"inf", std::nullopt}, ParseCase{"nan", std::nullopt},
                     ParseCase{"12abc", std::nullopt}, ParseCase{"- 1", std::nullopt},
-                    ParseCase{"#TRUE#", std::nullopt}));
+                    ParseCase{"#TRUE#", std::nullopt}),
+    [](const auto& testInfo) { return TextName(testInfo.param.text); });
 
 TEST(ParseNumber, TooLargeForADoubleIsOverflow) {
     for (const char* text : {"1E400", "-1e999", "1.8e308", "123456789e99999999999999999999"}) {
