@@ -546,6 +546,18 @@ TEST(HelpFileTest, ParsesIntoATitleAndSectionsWithText) {
     EXPECT_EQ(help.blocks.front().kind, HelpBlockKind::Heading) << "text before the first section";
 }
 
+// The help tells what the game does where a player might guess otherwise.
+TEST(HelpFileTest, SaysHowTheGameEndsWhereItsFilesAreAndHowTheFocusLooks) {
+    const std::string text = ReadBytes(kFolder / "Zarvellion.hlp");
+    for (const char* promise :
+         {"press Esc again to play on", "Esc, N and X work the same while the pause menu shows",
+          "Closing the window (its close box, or Alt+F4) saves", "Zarvellion.cfg and Zarvellion.hs",
+          "blue ring inside its edge"}) {
+        EXPECT_NE(text.find(promise), std::string::npos) << promise;
+    }
+    EXPECT_EQ(text.find("dotted frame"), std::string::npos) << "the menu buttons show no dots";
+}
+
 // ---------------------------------------------------------------------------------------------
 // The generator
 

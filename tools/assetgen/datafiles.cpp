@@ -145,13 +145,15 @@ constexpr std::string_view kHelpClosing = R"(
   paused the balls stay covered and the clock stops.
 - N starts a new game at once.
 - X leaves the game and returns to the main menu.
-- On the menus the button with the dotted frame has the focus. Space presses it; the arrow keys
-  move the focus to the next or the previous button.
+- Esc, N and X work the same while the pause menu shows, whichever of its buttons is chosen.
+- On the menus the button with the blue ring inside its edge has the focus. Space presses it;
+  the arrow keys move the focus to the next or the previous button.
 - In the name box, type your name and press Enter, or click Ok.
 
 ## Screens
 - Main menu: New Game, Options, Highscore, Help and Exit. Exit saves your settings and the
-  high-score table and ends the program; they are saved only then.
+  high-score table and ends the program. Closing the window (its close box, or Alt+F4) saves
+  them the same way, from any screen; a game still being played is not kept.
 - Options: Sound On or Sound Off switches every sound. Difficulty Level: click the face of a
   level, then Ok. Zarvellion Cover: click the bricks that should hide the balls, then Ok.
   Background: click the picture that should stand behind the board, then Ok. Back returns to
@@ -162,6 +164,12 @@ constexpr std::string_view kHelpClosing = R"(
   returns and Reset brings back the starting table. After a winning game, Play Again starts
   the next game and Main Menu returns to the menu.
 - Name entry: type your name and press Ok. Among equal scores the newest game stands highest.
+
+## Your files
+Your settings and the high-score table are kept in two files in the game's own folder, the
+folder that holds the program: Zarvellion.cfg and Zarvellion.hs. They are written when the
+game ends. A file you mark read-only is left as it is: the game then says that it cannot save
+it, and saves neither file.
 
 ## Tips
 - Do not try to remember every ball. Pick a few colours or one corner of the board and fix
