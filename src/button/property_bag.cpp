@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "platform/gdi/font.h"
+#include "platform/gdi/text.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/runtime_error.h"
 #include "platform/vb/variant.h"
@@ -55,25 +56,6 @@ std::u16string ToUtf16(std::string_view utf8) {
     return out;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    auto byte = [&out](char32_t b) { out.push_back(static_cast<char>(b)); };
-    if (c < 0x80) {
-        byte(c);
-    } else if (c < 0x800) {
-        byte(0xC0 | (c >> 6));
-        byte(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        byte(0xE0 | (c >> 12));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    } else {
-        byte(0xF0 | (c >> 18));
-        byte(0x80 | ((c >> 12) & 0x3F));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    }
-}
-
 // A lone surrogate becomes U+FFFD.
 std::string ToUtf8(std::u16string_view utf16) {
     std::string out;
@@ -81,11 +63,11 @@ std::string ToUtf8(std::u16string_view utf16) {
         const char32_t unit = utf16[i];
         const bool high = unit >= 0xD800 && unit < 0xDC00;
         if (high && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] < 0xE000) {
-            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (utf16[++i] - 0xDC00));
+            gdi::AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (utf16[++i] - 0xDC00));
         } else if (unit >= 0xD800 && unit < 0xE000) {
-            AppendUtf8(out, 0xFFFD);
+            gdi::AppendUtf8(out, 0xFFFD);
         } else {
-            AppendUtf8(out, unit);
+            gdi::AppendUtf8(out, unit);
         }
     }
     return out;
@@ -103,7 +85,7 @@ std::string ToLatin1(std::string_view utf8) {
 
 std::string FromLatin1(std::string_view latin1) {
     std::string out;
-    for (char c : latin1) AppendUtf8(out, static_cast<unsigned char>(c));
+    for (char c : latin1) gdi::AppendUtf8(out, static_cast<unsigned char>(c));
     return out;
 }
 

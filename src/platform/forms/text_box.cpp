@@ -5,6 +5,7 @@
 #include "platform/backend/backend.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/sys_colors.h"
+#include "platform/gdi/text.h"
 
 namespace zv::forms {
 
@@ -29,30 +30,10 @@ std::u32string FromUtf8(std::string_view text) {
     return out;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    const auto byte = [&out](std::uint32_t b) { out.push_back(static_cast<char>(b)); };
-    const auto u = static_cast<std::uint32_t>(c);
-    if (u < 0x80) {
-        byte(u);
-    } else if (u < 0x800) {
-        byte(0xC0 | (u >> 6));
-        byte(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        byte(0xE0 | (u >> 12));
-        byte(0x80 | ((u >> 6) & 0x3F));
-        byte(0x80 | (u & 0x3F));
-    } else {
-        byte(0xF0 | (u >> 18));
-        byte(0x80 | ((u >> 12) & 0x3F));
-        byte(0x80 | ((u >> 6) & 0x3F));
-        byte(0x80 | (u & 0x3F));
-    }
-}
-
 std::string ToUtf8(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char32_t c : text) AppendUtf8(out, c);
+    for (char32_t c : text) gdi::AppendUtf8(out, c);
     return out;
 }
 
