@@ -1,34 +1,97 @@
 #!/usr/bin/env bash
-# Builds the data-file fuzz target with clang++ in build-fuzz/ and runs it.
+# Builds the fuzz targets with clang++ in build-fuzz/ and runs them, one after the other.
 #
-#   scripts/fuzz.sh [seconds] [libFuzzer options...]
+#   scripts/fuzz.sh [--target NAME]... [seconds] [libFuzzer options...]
 #
-# Runs for the given number of seconds (default 20), starting from the seed files in
-# fuzz/corpus/datafile/. New inputs go to build-fuzz/corpus/datafile/ (the seeds stay as they
-# are), crashing inputs to build-fuzz/artifacts/. Inputs stay below 1 KiB, several times the size
-# of the game's files; a later -max_len=N overrides that. Exits non-zero when the fuzzer finds a
-# crash.
+# Targets: datafile (the data-file reader and writer), picture (the picture loader), property_bag
+# (the button's stored property bags) and help (the help text's parser and its layout). Without
+# --target every target runs, each for the given number of seconds (default 20).
+#
+# Each target starts from its seed files: those checked in under fuzz/corpus/<target>/ and those
+# taken from the build at run time into build-fuzz/seeds/<target>/ (the program folder's pictures
+# and help file, the stored designs of the screens' buttons). New inputs go to
+# build-fuzz/corpus/<target>/ (the seeds stay as they are), crashing inputs to
+# build-fuzz/artifacts/<target>-*. Inputs stay below a size of each target's own (1 KiB for the
+# data files, 64 KiB for pictures: larger seeds are read cut to it); a later -max_len=N overrides
+# that. Exits non-zero when the fuzzer finds a crash in any target.
 set -euo pipefail
+
+usage() {
+    echo "usage: $0 [--target datafile|picture|property_bag|help]... [seconds] [libFuzzer options...]" >&2
+    exit 2
+}
+
+declare -A max_len=([datafile]=1024 [picture]=65536 [property_bag]=4096 [help]=8192)
+all_targets=(datafile picture property_bag help)
+
+targets=()
+while [[ "${1:-}" == --target ]]; do
+    [[ -n "${2:-}" && -n "${max_len[${2}]:-}" ]] || usage
+    targets+=("$2")
+    shift 2
+done
+[[ ${#targets[@]} -gt 0 ]] || targets=("${all_targets[@]}")
 
 seconds="${1:-20}"
 shift || true
-if ! [[ "$seconds" =~ ^[0-9]+$ ]]; then
-    echo "usage: $0 [seconds] [libFuzzer options...]" >&2
-    exit 2
-fi
+[[ "$seconds" =~ ^[0-9]+$ ]] || usage
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
 
+# What to build: the targets, and what their seeds are taken from.
+build_targets=()
+for target in "${targets[@]}"; do
+    build_targets+=("zv_${target}_fuzz")
+    case "$target" in
+        picture | help) build_targets+=(zv_program_folder) ;;
+        property_bag) build_targets+=(zv_property_bag_seeds) ;;
+    esac
+done
+
 cmake -S "$root" -B "$build" \
     -DCMAKE_CXX_COMPILER=clang++ \
     -DZV_BUILD_FUZZ=ON -DZV_BUILD_TESTS=OFF -DZV_BUILD_BENCH=OFF -DZV_WERROR=ON >/dev/null
-cmake --build "$build" --target zv_datafile_fuzz -j "$(nproc)"
+cmake --build "$build" --target "${build_targets[@]}" -j "$(nproc)"
 
-corpus="$build/corpus/datafile"
-artifacts="$build/artifacts/"
-mkdir -p "$corpus" "$artifacts"
+# Writes the seeds of a target that come from the build into build-fuzz/seeds/<target>/.
+take_seeds() {
+    local seeds="$build/seeds/$1"
+    local folder="$build/Zarvellion"
+    rm -rf "$seeds"
+    mkdir -p "$seeds"
+    case "$1" in
+        picture)
+            find "$folder/Pictures" "$folder/Graphics" -type f \
+                \( -name '*.bmp' -o -name '*.gif' -o -name '*.jpg' -o -name '*.png' \) \
+                -exec cp {} "$seeds/" \;
+            cp "$root"/tests/platform/fixtures/* "$seeds/"
+            ;;
+        help) cp "$folder/Zarvellion.hlp" "$seeds/" ;;
+        property_bag) "$build/fuzz/zv_property_bag_seeds" "$seeds" ;;
+    esac
+}
 
-"$build/fuzz/zv_datafile_fuzz" "$corpus" "$root/fuzz/corpus/datafile" \
-    -max_total_time="$seconds" -max_len=1024 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$artifacts" "$@"
+# fontconfig keeps its configuration until the process ends; LeakSanitizer is told to skip it.
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+failed=()
+for target in "${targets[@]}"; do
+    take_seeds "$target"
+    corpus="$build/corpus/$target"
+    artifacts="$build/artifacts/$target-"
+    mkdir -p "$corpus" "$build/artifacts"
+    seed_dirs=("$build/seeds/$target")
+    [[ -d "$root/fuzz/corpus/$target" ]] && seed_dirs+=("$root/fuzz/corpus/$target")
+    echo "== $target: $seconds s"
+    if ! "$build/fuzz/zv_${target}_fuzz" "$corpus" "${seed_dirs[@]}" \
+        -max_total_time="$seconds" -max_len="${max_len[$target]}" -timeout=10 \
+        -print_final_stats=1 -artifact_prefix="$artifacts" "$@"; then
+        failed+=("$target")
+    fi
+done
+
+if [[ ${#failed[@]} -gt 0 ]]; then
+    echo "fuzzing found a crash in: ${failed[*]} (inputs in $build/artifacts/)" >&2
+    exit 1
+fi

@@ -5,11 +5,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config          # build tools
+  ninja-build                               # the generator of scripts/test.sh's builds
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev
   libgif-dev libfontconfig-dev fonts-liberation
   libgtest-dev libbenchmark-dev             # tests and benchmarks
   xvfb                                      # a virtual display for the whole-program tests
-  clang libclang-rt-dev                     # the libFuzzer target
+  locales                                   # locale sources: a test compiles de_DE.UTF-8
+  clang libclang-rt-dev                     # the clang build: sanitizers and libFuzzer
+  llvm                                      # llvm-symbolizer, for the sanitizers' reports
 )
 
 missing=()

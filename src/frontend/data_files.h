@@ -7,7 +7,7 @@
 
 // Reading and writing the five data files of the program folder. Every malformed file ends in
 // the run-time error the reader raises (53 missing, 62 too few values, 6 out of range, 13 not a
-// number), naming the file.
+// number, 75 not an ordinary file or larger than any the game writes), naming the file.
 namespace zv {
 
 /// The ten rows of the high-score file into HsName..HsMatches(1..10).

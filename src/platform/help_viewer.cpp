@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <system_error>
+#include <cstdint>
 
 #include "platform/forms/control.h"
+#include "platform/gdi/blit.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/text.h"
+#include "platform/vb/datafile.h"
 
 namespace zv {
 
@@ -77,6 +78,9 @@ HelpDocument MessageDocument(std::string message) {
     return doc;
 }
 
+// A help text is a few pages; a file of more than 16 MiB is none.
+constexpr std::uintmax_t kMaxHelpFileBytes = std::uintmax_t{16} << 20;
+
 }  // namespace
 
 HelpDocument ParseHelpText(std::string_view text) {
@@ -96,11 +100,10 @@ HelpDocument ParseHelpText(std::string_view text) {
 HelpDocument LoadHelpDocument(const std::filesystem::path& file) {
     if (file.empty()) return MessageDocument("No help file has been named.");
     const std::string unreadable = "The help file " + file.string() + " could not be opened.";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return MessageDocument(unreadable);
-    std::ifstream in(file, std::ios::binary);
-    std::string text(static_cast<std::size_t>(std::filesystem::file_size(file, ec)), '\0');
-    if (ec || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+    // Only an ordinary file of a help file's size is read, never waited on: a named pipe, a
+    // device or a file far larger than any help text cannot be opened as help.
+    std::string text;
+    if (vb::ReadOrdinaryFile(file, kMaxHelpFileBytes, text) != vb::FileRead::Read) {
         return MessageDocument(unreadable);
     }
     return ParseHelpText(text);
@@ -164,7 +167,18 @@ public:
     explicit Page(HelpViewer& viewer) : Control(viewer), viewer_(viewer) {}
 
     bool CanFocus() const override { return true; }
-    void Paint(gdi::Surface target) override { viewer_.PaintWindow(target); }
+    void Paint(gdi::Surface target, gdi::Point origin) override {
+        const gdi::Rect page = PixelBounds().Offset(origin.x, origin.y);
+        if (page == target.Bounds()) {
+            viewer_.PaintWindow(target);
+            return;
+        }
+        // Only a part of the window is shown again: paint it whole aside, then copy the part.
+        gdi::OwnedSurface whole(page.Width(), page.Height());
+        viewer_.PaintWindow(whole.View());
+        gdi::BitBlt(target, page.left, page.top, page.Width(), page.Height(), whole.View(), 0, 0,
+                    gdi::Rop::SrcCopy);
+    }
 
     void HandleKeyDown(int& keyCode, int shift) override {
         const int line = viewer_.LineStep();

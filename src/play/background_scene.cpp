@@ -72,8 +72,10 @@ void Game::paintbg() {
     g.boardW = geometry.BoardW;
     g.boardH = geometry.BoardH;
     g.d = vb::CInt(g.sh - g.boardH);
-    g.pw = static_cast<int>(std::floor(records.backgrounds.Cell(bgRow, 2).ToNumber()));
-    g.ph = static_cast<int>(std::floor(records.backgrounds.Cell(bgRow, 3).ToNumber()));
+    // The picture's size from the background list, whole pixels (Int), by the run time's
+    // rule: beyond the 32-bit range error 6.
+    g.pw = vb::CLng(vb::Int(records.backgrounds.Cell(bgRow, 2).ToNumber()));
+    g.ph = vb::CLng(vb::Int(records.backgrounds.Cell(bgRow, 3).ToNumber()));
 
     const gdi::Surface scene = backbuf.Hdc().surface;
     const gdi::Surface picture = background.Hdc().surface;

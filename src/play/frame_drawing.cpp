@@ -18,10 +18,11 @@ constexpr int kDotPicture = 16;
 // The tube's wall: a chimney ball's left edge lies 21/128 of the chimney's width inside.
 constexpr double kTubeWall = 21.0 / 128.0;
 
-// A coordinate or size to the nearest whole pixel, ties to the even one. Values far outside
-// any surface are held where they still clip away, so the conversion stays defined.
+// A coordinate or size to the nearest whole pixel, ties to the even one, as the drawing calls
+// take 32-bit whole numbers: beyond them (a ball image placed by a SetBallW of 1E+12) error 6
+// (Overflow), as the run time has it.
 int Px(double v) {
-    return static_cast<int>(vb::RoundHalfEven(std::clamp(v, -1e9, 1e9)));
+    return vb::CLng(v);
 }
 
 // A rectangle computed in floating point, each of its four numbers rounded on its own.

@@ -240,7 +240,8 @@ private:
         double setBallH = 0;
         double explodeTime = 0;
     };
-    std::int32_t MarkGroup(int column, int row);
+    // depth: 1 for the hit cell, one more for each ball entered from another.
+    std::int32_t MarkGroup(int column, int row, int depth);
     int SetColorCount() const;
     std::int16_t& ColorCountOf(int color);
     std::int32_t RandomFrame();

@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "platform/vb/numbers.h"
 #include "play/game.h"
 
@@ -14,9 +12,14 @@ std::int32_t ColorBits(std::int32_t code) {
     return (-code) & 63;
 }
 
-// floor(u * count) for a fresh random fraction u: a colour or a frame pick.
+// The deepest the group marking goes: one level per ball, and no group holds more balls than
+// the board's arrays have cells.
+constexpr int kMaxGroupDepth = BoardArray<std::int32_t>::kSize * BoardArray<std::int32_t>::kSize;
+
+// Int(u * count) for a fresh random fraction u: a colour or a frame pick. A count beyond the
+// 32-bit range (a ball set's SetFrames of 1E+300) is error 6 (Overflow), as the run time has it.
 std::int32_t Pick(vb::Random& random, double count) {
-    return static_cast<std::int32_t>(std::floor(random.Next() * count));
+    return vb::CLng(vb::Int(random.Next() * count));
 }
 
 }  // namespace
@@ -69,7 +72,13 @@ void Game::NextBall() {
     player.BallX = fieldW / 2;
     player.BallY = fieldH - player.BallH / 2;
     // Drawn again while the colour has no ball left: uniform among the colours on the board.
+    // With no ball of any colour 0 to SetColors - 1 left (no colours at all, or a board size
+    // that makes no cells) the draw could never end: error 5, as for any procedure called
+    // where it cannot do its work.
     const int colors = SetColorCount();
+    bool anyLeft = false;
+    for (int color = 0; color < colors && !anyLeft; ++color) anyLeft = ColorCountOf(color) > 0;
+    if (!anyLeft) throw vb::RuntimeError(vb::ErrorNumber::InvalidProcedureCall);
     do {
         player.BallColor = Pick(context_.random, colors);
     } while (ColorCountOf(player.BallColor) <= 0);
@@ -78,12 +87,17 @@ void Game::NextBall() {
 }
 
 std::int32_t Game::ExplodeGroup(double column, double row) {
-    return MarkGroup(vb::CLng(column), vb::CLng(row));
+    return MarkGroup(vb::CLng(column), vb::CLng(row), 1);
 }
 
 // Depth first, as the group's sounds are ordered: each ball is marked (its code turns positive)
-// before its neighbours are examined, so no ball is entered twice.
-std::int32_t Game::MarkGroup(int column, int row) {
+// before its neighbours are examined, so no ball is entered twice. A negative ExplodeTime marks
+// a ball with a code that still reads as a ball, of the colour of ExplodeTime's low bits; when
+// that is the thrown colour the marking enters its balls again and again without end. Deeper
+// than the board has cells, it has done so: error 28, the run time's stack running out, before
+// the real stack does.
+std::int32_t Game::MarkGroup(int column, int row, int depth) {
+    if (depth > kMaxGroupDepth) throw vb::RuntimeError(vb::ErrorNumber::OutOfStackSpace);
     const int n = context_.records.levelParams.BoardSize;
     const int c = column;
     const int r = row;
@@ -93,7 +107,9 @@ std::int32_t Game::MarkGroup(int column, int row) {
 
     const auto visit = [&](int nc, int nr) {
         const std::int32_t code = board.Board(nc, nr);
-        if (ColorBits(code) == player.BallColor && code < 0) count += MarkGroup(nc, nr);
+        if (ColorBits(code) == player.BallColor && code < 0) {
+            count += MarkGroup(nc, nr, depth + 1);
+        }
     };
     if (c > 0) visit(c - 1, r);
     if (c < n - 1 - r % 2) visit(c + 1, r);

@@ -6,9 +6,10 @@ namespace zv {
 
 namespace {
 
-// Positions and sizes of controls are single-precision values.
+// Positions and sizes of controls are single-precision values; one beyond the single range
+// (from a ball set's SetBallW of 1E+300) is error 6 (Overflow), as the run time has it.
 double Single(double value) {
-    return static_cast<float>(value);
+    return vb::CSng(value);
 }
 
 // a / b, where a zero divisor is the run time's division-by-zero error, as the game's level
@@ -81,9 +82,9 @@ void Game::SetBoardGeometry() {
     const double w = field.ScaleWidth();
     const double h = field.ScaleHeight();
     geometry.BoardH = h * 7.5 / 10;
-    geometry.BoardW = static_cast<float>(w * 7 / 10);
+    geometry.BoardW = vb::CSng(w * 7 / 10);
     geometry.BoardX = w * 1.5 / 10;
-    geometry.CellW = static_cast<float>(Divide(geometry.BoardW, boardSize));
+    geometry.CellW = vb::CSng(Divide(geometry.BoardW, boardSize));
     geometry.CellH = Divide(geometry.BoardH, boardSize - 1);
     geometry.BallScale = 0.9;
     geometry.AimDotSize = vb::CInt(geometry.CellH * 0.9 * w / geometry.BoardW / 2);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -249,6 +250,26 @@ TEST(HeadlessScreenTest, PresentKeepsACopyOfTheScreen) {
     EXPECT_EQ(headless.PresentCount(), 1);
     headless.Present(big.View().Subregion(gdi::Rect::FromSize(0, 0, 3, 2)));
     EXPECT_EQ(headless.LastScreen(), gdi::OwnedSurface(3, 2, gdi::kWhite));
+    EXPECT_EQ(headless.PresentCount(), 2);
+}
+
+TEST(HeadlessScreenTest, AfterTheFirstScreenOnlyTheChangedPartsAreTaken) {
+    HeadlessBackend headless(6, 4);
+    gdi::OwnedSurface first(6, 4, gdi::Rgb(1, 2, 3));
+    const gdi::Rect corner = gdi::Rect::FromSize(0, 0, 1, 1);
+    headless.Present(first.View(), std::span<const gdi::Rect>(&corner, 1));
+    EXPECT_EQ(headless.LastScreen(), first) << "the first screen is taken whole";
+
+    gdi::OwnedSurface second(6, 4, gdi::Rgb(9, 9, 9));
+    const gdi::Rect changed = gdi::Rect::FromSize(2, 1, 3, 2);
+    headless.Present(second.View(), std::span<const gdi::Rect>(&changed, 1));
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            EXPECT_EQ(headless.LastScreen().At(x, y),
+                      changed.Contains(x, y) ? second.At(x, y) : first.At(x, y))
+                << x << ", " << y;
+        }
+    }
     EXPECT_EQ(headless.PresentCount(), 2);
 }
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +22,8 @@
 #include "platform/backend/default_sound.h"
 #include "platform/backend/message_box.h"
 #include "platform/backend/sdl_keys.h"
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
 
 namespace zv::backend {
 namespace {
@@ -306,8 +309,10 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // The software renderer draws into the window's own pixels, which the tests read back.
+        // The software renderer draws into the window's own pixels, which the tests read back;
+        // SDL keeps those pixels itself rather than in a GL texture, so no GL library is loaded.
         setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     }
 
     static SdlOptions Windowed(int width, int height) {
@@ -318,14 +323,25 @@ protected:
         return options;
     }
 
-    // The window's pixels as SDL reads them back, 0x00RRGGBB.
+    // The window's pixels as SDL reads them back, 0x00RRGGBB: from the renderer of a scaled
+    // window, from the framebuffer of one shown one to one.
     static std::vector<std::uint32_t> ReadWindow(SdlBackend& backend, int width, int height) {
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
-        SDL_Renderer* renderer = SDL_GetRenderer(backend.Window());
-        EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_XRGB8888, pixels.data(),
-                                       width * 4),
-                  0)
-            << SDL_GetError();
+        if (SDL_Renderer* renderer = SDL_GetRenderer(backend.Window())) {
+            EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_XRGB8888,
+                                           pixels.data(), width * 4),
+                      0)
+                << SDL_GetError();
+        } else {
+            SDL_Surface* window = SDL_GetWindowSurface(backend.Window());
+            EXPECT_NE(window, nullptr) << SDL_GetError();
+            if (window == nullptr) return pixels;
+            EXPECT_EQ(SDL_ConvertPixels(width, height, window->format->format, window->pixels,
+                                        window->pitch, SDL_PIXELFORMAT_XRGB8888, pixels.data(),
+                                        width * 4),
+                      0)
+                << SDL_GetError();
+        }
         for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
         return pixels;
     }
@@ -366,7 +382,7 @@ TEST_F(SdlBackendTest, FullScreenIsABorderlessDesktopWindow) {
     EXPECT_NE(flags & SDL_WINDOW_BORDERLESS, 0u);
     int width = 0;
     int height = 0;
-    SDL_GetRendererOutputSize(SDL_GetRenderer(backend.Window()), &width, &height);
+    SDL_GetWindowSizeInPixels(backend.Window(), &width, &height);
     EXPECT_EQ(backend.ScreenWidth(), width / PresentScale(width, height));
     EXPECT_EQ(backend.ScreenHeight(), height / PresentScale(width, height));
 }
@@ -403,14 +419,69 @@ TEST_F(SdlBackendTest, PresentShowsTheSurfacePixelForPixel) {
     }
 }
 
+// After the first screen only the parts named as changed are copied to the window: the rest of
+// the window keeps what it showed, whatever the screen holds there now.
+TEST_F(SdlBackendTest, PresentCopiesOnlyTheChangedParts) {
+    SdlBackend backend(Windowed(64, 48));
+    gdi::OwnedSurface screen(64, 48, gdi::Rgb(10, 20, 30));
+    const std::vector<gdi::Rect> ignored = {gdi::Rect::FromSize(0, 0, 1, 1)};
+    backend.Present(screen.View(), ignored);
+    EXPECT_EQ(ReadWindow(backend, 64, 48), screen.Pixels()) << "the first screen shows whole";
+
+    gdi::OwnedSurface next = Numbered(64, 48);
+    const std::vector<gdi::Rect> changed = {gdi::Rect::FromSize(3, 4, 10, 5),
+                                            gdi::Rect::FromSize(50, 40, 20, 20)};
+    backend.Present(next.View(), changed);
+    const std::vector<std::uint32_t> shown = ReadWindow(backend, 64, 48);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool inChanged = changed[0].Contains(x, y) || changed[1].Contains(x, y);
+            ASSERT_EQ(shown[static_cast<std::size_t>(y * 64 + x)],
+                      inChanged ? next.At(x, y) : screen.At(x, y))
+                << "at (" << x << ", " << y << ")";
+        }
+    }
+}
+
+// An application on a window shown one to one composes its screen in the window's own pixels:
+// presenting copies nothing, and a resized window has its screen composed again.
+TEST_F(SdlBackendTest, TheApplicationComposesStraightIntoTheWindow) {
+    SdlBackend backend(Windowed(64, 48));
+    ASSERT_FALSE(backend.DirectScreen().pixels.Empty());
+    forms::Application app(backend);
+    app.SetCompositionCheck(true);
+    forms::Form form(app);
+    form.SetWindowState(forms::WindowState::Maximized);
+    form.SetBackColor(gdi::ColorRef{0x00FF00});
+    form.Show();
+    app.Refresh();
+    SDL_Surface* window = SDL_GetWindowSurface(backend.Window());
+    EXPECT_EQ(app.Screen().Data(), window->pixels) << "composed in the window's pixels";
+    EXPECT_EQ(ReadWindow(backend, 64, 48),
+              std::vector<std::uint32_t>(64 * 48, gdi::Rgb(0, 255, 0)));
+
+    // The pixels are lost: the backend says so, and everything is composed again.
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 255, 0, 255));
+    SDL_SetWindowSize(backend.Window(), 64, 48);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.data1 = 64;
+    e.window.data2 = 48;
+    Push(e);
+    app.DoEvents();
+    EXPECT_EQ(ReadWindow(backend, 64, 48),
+              std::vector<std::uint32_t>(64 * 48, gdi::Rgb(0, 255, 0)));
+}
+
 TEST_F(SdlBackendTest, ExposureShowsTheLastScreenAgain) {
     SdlBackend backend(Windowed(32, 24));
     gdi::OwnedSurface screen = Numbered(32, 24);
     backend.Present(screen);
-    SDL_Renderer* renderer = SDL_GetRenderer(backend.Window());
-    SDL_SetRenderDrawColor(renderer, 255, 0, 255, 255);  // something else covered the window
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
+    // Something else covered the window.
+    SDL_Surface* window = SDL_GetWindowSurface(backend.Window());
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 255, 0, 255));
 
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -850,7 +921,16 @@ TEST_F(SdlSoundTest, MissingOrBrokenFilePlaysTheDefaultSound) {
         wav.resize(30);
         return wav;
     }());
-    for (const auto& path : {missing, broken, truncated}) {
+    // What is no ordinary file would block the reader or never end: a pipe, a device, a folder.
+    const std::filesystem::path pipe = folder_ / "pipe.wav";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::filesystem::path zeros = folder_ / "zeros.wav";
+    std::filesystem::remove(zeros);
+    std::filesystem::create_symlink("/dev/zero", zeros);
+    const std::filesystem::path folder = folder_ / "folder.wav";
+    std::filesystem::create_directories(folder);
+    for (const auto& path : {missing, broken, truncated, pipe, zeros, folder}) {
         SCOPED_TRACE(path.filename().string());
         backend.PlaySound(path);
         EXPECT_EQ(Mix_Playing(0), 1);

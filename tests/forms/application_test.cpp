@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,7 +42,9 @@ public:
 
     std::function<void()> onClick;
 
-    void Paint(gdi::Surface target) override { gdi::FillRect(target, PixelBounds(), color_); }
+    void Paint(gdi::Surface target, gdi::Point origin) override {
+        gdi::FillRect(target, PixelBounds().Offset(origin.x, origin.y), color_);
+    }
     bool CanFocus() const override { return focusable_; }
     void HandleMouseDown(const MouseArgs& a) override {
         log_.push_back(name_ + ":down " + std::to_string(int(a.x)) + "," + std::to_string(int(a.y)));
@@ -659,8 +665,6 @@ TEST_F(ApplicationTest, AKeyThePreviewTakesFiresNoAccessKeyButStillTypes) {
     EXPECT_EQ(log, (Log{"form:formkey 51", "plain:key 51", "e:access 233"}));
 }
 
-}  // namespace
-}  // namespace zv::forms
 
 namespace zv::forms {
 namespace {
@@ -731,6 +735,143 @@ TEST(ApplicationScreenshot, ANameDialogOverAScoreScreen) {
     EXPECT_EQ(screen.At(d.left + 40, d.top + 40), ToPixel(kBlue)) << "the dialog's face";
     EXPECT_EQ(screen.At(5, 5), ToPixel(ColorRef{0x000040})) << "the table around it";
 }
+
+}  // namespace
+}  // namespace zv::forms
+
+// ---- Composing only what changed ---------------------------------------------------------
+
+namespace composition {
+
+// A box whose colour changes, noting the change as a control does, or forgetting to.
+class ColourBox : public Control {
+public:
+    ColourBox(Form& parent, ColorRef color) : Control(parent), color_(color) {}
+    void Paint(gdi::Surface target, gdi::Point origin) override {
+        gdi::FillRect(target, PixelBounds().Offset(origin.x, origin.y), color_);
+    }
+    void SetColour(ColorRef color, bool note = true) {
+        color_ = color;
+        if (note) Invalidate();
+    }
+
+private:
+    ColorRef color_;
+};
+
+struct Recorder final : backend::Backend {
+    explicit Recorder(HeadlessBackend& inner) : inner_(inner) {}
+    Clock& GetClock() override { return inner_.GetClock(); }
+    int ScreenWidth() const override { return inner_.ScreenWidth(); }
+    int ScreenHeight() const override { return inner_.ScreenHeight(); }
+    std::optional<backend::Event> PollEvent() override { return inner_.PollEvent(); }
+    std::optional<backend::Event> WaitEvent(std::optional<std::uint32_t> d) override {
+        return inner_.WaitEvent(d);
+    }
+    using Backend::Present;
+    void Present(gdi::Surface screen, std::span<const gdi::Rect> changed) override {
+        presented.assign(changed.begin(), changed.end());
+        inner_.Present(screen, changed);
+    }
+    void SetCursor(const backend::CursorImage* image) override { inner_.SetCursor(image); }
+    void PlaySound(const std::filesystem::path& wav) override { inner_.PlaySound(wav); }
+    void SetIcon(gdi::Surface icon) override { inner_.SetIcon(icon); }
+    void ShowMessage(std::string_view title, std::string_view text) override {
+        inner_.ShowMessage(title, text);
+    }
+    std::vector<gdi::Rect> presented;
+
+private:
+    HeadlessBackend& inner_;
+};
+
+TEST(CompositionTest, OnlyTheChangedControlIsComposedAndPresentedAgain) {
+    HeadlessBackend headless(100, 80);
+    Recorder recorder(headless);
+    Application app(recorder);
+    app.SetCompositionCheck(true);
+    Form form(app);
+    form.SetWindowState(WindowState::Maximized);
+    form.SetScaleMode(ScaleMode::Pixel);
+    ColourBox left(form, kRed);
+    left.Move(10, 10, 20, 20);
+    ColourBox right(form, kGreen);
+    right.Move(60, 10, 20, 20);
+    // A box in front of part of the left one: the part it covers stays in front.
+    ColourBox front(form, kBlue);
+    front.Move(25, 15, 10, 5);
+    form.Show();
+    app.Refresh();
+    EXPECT_EQ(recorder.presented, std::vector<gdi::Rect>{gdi::Rect::FromSize(0, 0, 100, 80)});
+
+    left.SetColour(kYellow);
+    app.Refresh();
+    EXPECT_EQ(recorder.presented, std::vector<gdi::Rect>{gdi::Rect::FromSize(10, 10, 20, 20)});
+    const gdi::Surface screen = app.Screen();
+    EXPECT_EQ(screen.At(12, 12), ToPixel(kYellow));
+    EXPECT_EQ(screen.At(27, 17), ToPixel(kBlue)) << "the box in front is painted again over it";
+    EXPECT_EQ(screen.At(65, 15), ToPixel(kGreen));
+
+    right.Move(70, 50, 20, 20);  // the old place and the new one
+    app.Refresh();
+    EXPECT_EQ(recorder.presented, (std::vector<gdi::Rect>{gdi::Rect::FromSize(60, 10, 20, 20),
+                                                          gdi::Rect::FromSize(70, 50, 20, 20)}));
+    EXPECT_EQ(app.Screen().At(65, 15), gdi::ToPixel(form.BackColor()));
+}
+
+TEST(CompositionTest, TheCheckNamesAChangeThatWasNotNoted) {
+    HeadlessBackend headless(40, 30);
+    Application app(headless);
+    app.SetCompositionCheck(true);
+    Form form(app);
+    form.SetWindowState(WindowState::Maximized);
+    form.SetScaleMode(ScaleMode::Pixel);
+    ColourBox a(form, kRed);
+    a.Move(5, 6, 10, 10);
+    ColourBox b(form, kGreen);
+    b.Move(20, 6, 10, 10);
+    form.Show();
+    app.Refresh();
+    a.SetColour(kBlue, /*note=*/false);
+    b.SetColour(kYellow);  // something else changed and is composed again
+    try {
+        app.Refresh();
+        FAIL() << "the forgotten change went unnoticed";
+    } catch (const std::logic_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "the screen differs from its whole composition at (5, 6): a change was not "
+                  "noted");
+    }
+}
+
+TEST(DirtyRectsTest, MergesOnlyWhatFillsItsBoxAndFallsBackToOneBox) {
+    const auto rects = [](const DirtyRects& d) {
+        return std::vector<gdi::Rect>(d.Rects().begin(), d.Rects().end());
+    };
+    DirtyRects dirty({0, 0, 100, 100});
+    EXPECT_EQ(rects(dirty), (std::vector<gdi::Rect>{{0, 0, 100, 100}}))
+        << "a new screen is changed everywhere";
+    dirty.Clear();
+    EXPECT_TRUE(dirty.Empty());
+    dirty.Add({-10, -10, 5, 5});      // clipped to the screen
+    dirty.Add({200, 200, 300, 300});  // off the screen: nothing
+    dirty.Add({50, 50, 60, 60});
+    dirty.Add({52, 52, 55, 55});  // inside the one before
+    dirty.Add({60, 50, 70, 60});  // side by side along a whole edge
+    dirty.Add({0, 90, 5, 95});    // a corner away from the rest: kept apart
+    EXPECT_EQ(rects(dirty), (std::vector<gdi::Rect>{{0, 0, 5, 5}, {50, 50, 70, 60}, {0, 90, 5, 95}}));
+    // A field and a label above it, nearly touching: far apart in area, kept apart.
+    dirty.Clear();
+    dirty.Add({10, 20, 90, 95});
+    dirty.Add({40, 5, 60, 15});
+    EXPECT_EQ(rects(dirty), (std::vector<gdi::Rect>{{10, 20, 90, 95}, {40, 5, 60, 15}}));
+    dirty.Clear();
+    for (int i = 0; i < 9; ++i) dirty.Add(gdi::Rect::FromSize(i * 10, i * 10, 5, 5));
+    EXPECT_EQ(rects(dirty), (std::vector<gdi::Rect>{{0, 0, 85, 85}}))
+        << "past eight apart, one box";
+}
+
+}  // namespace composition
 
 }  // namespace
 }  // namespace zv::forms

@@ -52,7 +52,9 @@ public:
     std::optional<backend::Event> WaitEvent(std::optional<std::uint32_t> deadlineMs) override {
         return inner_.WaitEvent(deadlineMs);
     }
-    void Present(gdi::Surface screen) override { inner_.Present(screen); }
+    void Present(gdi::Surface screen, std::span<const gdi::Rect> changed) override {
+        inner_.Present(screen, changed);
+    }
     void SetCursor(const backend::CursorImage* image) override { inner_.SetCursor(image); }
     void PlaySound(const fs::path& wav) override {
         if (onSound) onSound();
@@ -426,7 +428,9 @@ TEST(BackgroundPickerTest, TheSecondOpeningReadsNoFileButLaysOutAgain) {
     }
     picker.bg[1].SetLeft(0);
     ASSERT_NO_THROW(program.OpenBackgroundPicker());
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(picker.bg[i].Picture(), thumbnails[i]) << i;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(picker.bg[i].Picture(), thumbnails[static_cast<std::size_t>(i)]) << i;
+    }
     EXPECT_NEAR(picker.bg[1].Left(), left, kTolerance);
 }
 

@@ -100,7 +100,8 @@ public:
         int colors, frames, layout, ballW, ballH;
     };
     void Sets(const std::vector<Set>& sets, int count = -1) {
-        std::vector<std::string> lines{std::to_string(count < 0 ? sets.size() : count)};
+        const std::size_t listed = count < 0 ? sets.size() : static_cast<std::size_t>(count);
+        std::vector<std::string> lines{std::to_string(listed)};
         for (const Set& s : sets) {
             for (const std::string& v :
                  {"\"" + s.picture + "\"", "\"" + s.mask + "\"", std::to_string(s.colors),

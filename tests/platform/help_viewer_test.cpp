@@ -1,7 +1,10 @@
 #include "platform/help_viewer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -348,6 +351,16 @@ TEST_F(HelpViewerTest, MissingOrUnreadableFileShowsAMessageNamingIt) {
     fs::remove(missing);
     const fs::path directory = TestDir() / "a folder.hlp";
     fs::create_directories(directory);
+    // Nothing but an ordinary file of a help text's size is read, and nothing is waited on (the
+    // alarm ends the test process should the viewer wait on the pipe).
+    const fs::path pipe = TestDir() / "a pipe.hlp";
+    fs::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const fs::path zero = TestDir() / "zero.hlp";
+    fs::remove(zero);
+    fs::create_symlink("/dev/zero", zero);
+    const fs::path huge = WriteHelp("huge.hlp", "# Huge\n");
+    fs::resize_file(huge, std::uintmax_t{17} << 20);  // a hole: no disk space, nothing to read
     struct Case {
         const char* name;
         fs::path file;
@@ -356,8 +369,12 @@ TEST_F(HelpViewerTest, MissingOrUnreadableFileShowsAMessageNamingIt) {
     const Case cases[] = {
         {"missing", missing, "The help file " + missing.string() + " could not be opened."},
         {"a folder", directory, "The help file " + directory.string() + " could not be opened."},
+        {"a pipe", pipe, "The help file " + pipe.string() + " could not be opened."},
+        {"a device", zero, "The help file " + zero.string() + " could not be opened."},
+        {"over 16 MiB", huge, "The help file " + huge.string() + " could not be opened."},
         {"none named", fs::path(), "No help file has been named."},
     };
+    ::alarm(20);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_NO_THROW(Open(c.file));
@@ -373,6 +390,7 @@ TEST_F(HelpViewerTest, MissingOrUnreadableFileShowsAMessageNamingIt) {
         Pump();
         EXPECT_FALSE(viewer.Visible());
     }
+    ::alarm(0);
 }
 
 TEST_F(HelpViewerTest, ShowHelpAgainBringsTheViewerToTheFrontWithTheFileReloaded) {

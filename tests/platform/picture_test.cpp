@@ -1,11 +1,19 @@
 #include "platform/picture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/picture_writer.h"
 #include "platform/vb/runtime_error.h"
@@ -77,6 +85,37 @@ TEST(PictureTest, FileThatIsNoPictureIsError481) {
     EXPECT_EQ(LoadError(kFixtures / "not_a_picture.gif"), vb::ErrorNumber::InvalidPicture);
 }
 
+// A named pipe or a device in a picture's place is error 75, at once: the loader never waits
+// for a writer nor reads without end. (The alarm ends the test process should it wait.)
+TEST(PictureTest, ANamedPipeOrADeviceIsError75) {
+    const fs::path dir = fs::path(ZV_TEST_OUTPUT) / "picture_test";
+    fs::create_directories(dir);
+    const fs::path pipe = dir / "pipe.gif";
+    fs::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const fs::path zero = dir / "zero.png";
+    fs::remove(zero);
+    fs::create_symlink("/dev/zero", zero);
+    ::alarm(10);
+    for (const fs::path& path : {pipe, zero, fs::path("/dev/urandom")}) {
+        SCOPED_TRACE(path.string());
+        EXPECT_EQ(LoadError(path), vb::ErrorNumber::PathFileAccessError);
+    }
+    ::alarm(0);
+}
+
+// A file larger than the decoder takes (2 GiB) is no picture it can load: error 481, found from
+// the file's size, without reading it.
+TEST(PictureTest, AFileLargerThanTheDecoderTakesIsError481Unread) {
+    const fs::path dir = fs::path(ZV_TEST_OUTPUT) / "picture_test";
+    fs::create_directories(dir);
+    const fs::path huge = dir / "huge.png";
+    fs::copy_file(kFixtures / "pixels.png", huge, fs::copy_options::overwrite_existing);
+    fs::resize_file(huge, std::uintmax_t{2} << 30);  // a hole after the picture: no disk space
+    EXPECT_EQ(LoadError(huge), vb::ErrorNumber::InvalidPicture);
+    fs::remove(huge);
+}
+
 // A picture with every pixel different: more colours than a GIF palette holds.
 gdi::OwnedSurface Gradient(int width, int height) {
     gdi::OwnedSurface p(width, height);
@@ -94,6 +133,165 @@ fs::path OutputFile(const std::string& name) {
     const fs::path dir = fs::path(ZV_TEST_OUTPUT) / "picture_test";
     fs::create_directories(dir);
     return dir / name;
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+vb::ErrorNumber MemoryLoadError(const Bytes& bytes) {
+    try {
+        LoadPictureFromMemory(bytes, "memory.png");
+    } catch (const vb::RuntimeError& e) {
+        EXPECT_EQ(e.File(), "memory.png") << "the error names the given name";
+        return e.Number();
+    }
+    ADD_FAILURE() << "no error";
+    return {};
+}
+
+void PutBe16(Bytes& b, std::size_t at, std::uint32_t v) {
+    b.at(at) = static_cast<std::uint8_t>(v >> 8);
+    b.at(at + 1) = static_cast<std::uint8_t>(v);
+}
+void PutBe32(Bytes& b, std::size_t at, std::uint32_t v) {
+    PutBe16(b, at, v >> 16);
+    PutBe16(b, at + 2, v & 0xFFFF);
+}
+void PutLe16(Bytes& b, std::size_t at, std::uint32_t v) {
+    b.at(at) = static_cast<std::uint8_t>(v);
+    b.at(at + 1) = static_cast<std::uint8_t>(v >> 8);
+}
+void PutLe32(Bytes& b, std::size_t at, std::uint32_t v) {
+    PutLe16(b, at, v & 0xFFFF);
+    PutLe16(b, at + 2, v >> 16);
+}
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// pixels.png claiming another size, its header chunk's check sum made right again.
+Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
+    Bytes png = ReadBytes(kFixtures / "pixels.png");
+    PutBe32(png, 16, width);
+    PutBe32(png, 20, height);
+    PutBe32(png, 29, Crc32(png.data() + 12, 17));  // over the chunk's type and data
+    return png;
+}
+
+// red16.jpg claiming another size in its frame header.
+Bytes JpegClaiming(std::uint32_t width, std::uint32_t height) {
+    Bytes jpeg = ReadBytes(kFixtures / "red16.jpg");
+    const std::array<std::uint8_t, 2> frame = {0xFF, 0xC0};
+    const auto at = std::search(jpeg.begin(), jpeg.end(), frame.begin(), frame.end());
+    EXPECT_NE(at, jpeg.end());
+    const auto pos = static_cast<std::size_t>(at - jpeg.begin());
+    PutBe16(jpeg, pos + 5, height);
+    PutBe16(jpeg, pos + 7, width);
+    return jpeg;
+}
+
+// A GIF whose only image claims the size, with a little image data.
+Bytes GifClaiming(std::uint32_t width, std::uint32_t height) {
+    Bytes gif = {
+        'G', 'I', 'F',  '8', '9',  'a',     // signature
+        10,  0,   10,   0,   0x80, 0,   0,  // a screen of 10 x 10 with a table of two colours
+        0,   0,   0,    255, 255,  255,     // the colours
+        ',', 0,   0,    0,   0,    0,   0, 0, 0, 0,  // the image: place, size (set below), flags
+        2,   2,   0x44, 1,   0,                      // its data, a few codes
+        ';',
+    };
+    PutLe16(gif, 24, width);
+    PutLe16(gif, 26, height);
+    return gif;
+}
+
+// A 24-bit BMP claiming the size, with 16 bytes of pixels.
+Bytes BmpClaiming(std::int32_t width, std::int32_t height) {
+    Bytes bmp(70, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    PutLe32(bmp, 2, 70);
+    PutLe32(bmp, 10, 54);
+    PutLe32(bmp, 14, 40);
+    PutLe32(bmp, 18, static_cast<std::uint32_t>(width));
+    PutLe32(bmp, 22, static_cast<std::uint32_t>(height));
+    PutLe16(bmp, 26, 1);
+    PutLe16(bmp, 28, 24);
+    return bmp;
+}
+
+TEST(PictureFromMemoryTest, LoadsAsFromTheFile) {
+    for (const char* name : {"pixels.bmp", "pixels.gif", "pixels.png", "red16.jpg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(LoadPictureFromMemory(ReadBytes(kFixtures / name), name),
+                  LoadPicture(kFixtures / name));
+    }
+}
+
+TEST(PictureFromMemoryTest, BytesThatAreNoPictureAreError481NamingTheGivenName) {
+    EXPECT_EQ(MemoryLoadError({}), vb::ErrorNumber::InvalidPicture);
+    EXPECT_EQ(MemoryLoadError(ReadBytes(kFixtures / "not_a_picture.gif")),
+              vb::ErrorNumber::InvalidPicture);
+    Bytes cut = ReadBytes(kFixtures / "pixels.png");
+    cut.resize(40);
+    EXPECT_EQ(MemoryLoadError(cut), vb::ErrorNumber::InvalidPicture);
+}
+
+TEST(PictureFromMemoryTest, OtherPictureFormatsAreError481) {
+    // A 1 x 1 portable pixmap, a format that SDL_image reads too.
+    constexpr std::string_view pnm = "P6\n1 1\n255\n\xFF\x01\x02";
+    EXPECT_EQ(MemoryLoadError(Bytes(pnm.begin(), pnm.end())), vb::ErrorNumber::InvalidPicture);
+}
+
+// A few bytes can claim any size; the loader refuses a size over its limits before the decoder
+// sets aside memory for it.
+TEST(PictureFromMemoryTest, AHugeSizeClaimedByAFewBytesIsError481) {
+    EXPECT_EQ(MemoryLoadError(PngClaiming(60000, 60000)), vb::ErrorNumber::InvalidPicture);
+    EXPECT_EQ(MemoryLoadError(JpegClaiming(60000, 60000)), vb::ErrorNumber::InvalidPicture);
+    EXPECT_EQ(MemoryLoadError(GifClaiming(60000, 60000)), vb::ErrorNumber::InvalidPicture);
+    EXPECT_EQ(MemoryLoadError(BmpClaiming(60000, 60000)), vb::ErrorNumber::InvalidPicture);
+    EXPECT_EQ(MemoryLoadError(BmpClaiming(60000, -60000)), vb::ErrorNumber::InvalidPicture)
+        << "rows stored top-down";
+}
+
+TEST(PictureFromMemoryTest, SizesOverEitherLimitAreRefused) {
+    EXPECT_EQ(MemoryLoadError(PngClaiming(kMaxPictureSide + 1, 1)),
+              vb::ErrorNumber::InvalidPicture);
+    EXPECT_EQ(MemoryLoadError(JpegClaiming(1, kMaxPictureSide + 1)),
+              vb::ErrorNumber::InvalidPicture);
+    EXPECT_EQ(MemoryLoadError(PngClaiming(8192, 8193)), vb::ErrorNumber::InvalidPicture)
+        << "more pixels in all than the limit";
+}
+
+// The PNG decoder underneath does not notice the end of its input; a file cut short inside a
+// chunk used to keep it going round for ever.
+TEST(PictureFromMemoryTest, APngCutShortIsError481) {
+    const Bytes png = ReadBytes(kFixtures / "pixels.png");
+    Bytes cut(png.begin(), png.begin() + 33);  // the signature and the header chunk
+    cut.insert(cut.end(), {0, 0, 0, 20});      // a chunk of 20 bytes ...
+    for (const char c : std::string_view("tEXtabcd")) cut.push_back(static_cast<std::uint8_t>(c));
+    EXPECT_EQ(MemoryLoadError(cut), vb::ErrorNumber::InvalidPicture) << "... of which 4 are there";
+
+    Bytes noEnd = png;
+    noEnd.resize(png.size() - 12);  // without the end chunk
+    EXPECT_EQ(MemoryLoadError(noEnd), vb::ErrorNumber::InvalidPicture);
+}
+
+TEST(PictureTest, APictureAsWideAsTheLimitLoads) {
+    SavePng(gdi::OwnedSurface(kMaxPictureSide, 1, gdi::Rgb(1, 2, 3)), OutputFile("widest.png"));
+    const gdi::OwnedSurface p = LoadPicture(OutputFile("widest.png"));
+    EXPECT_EQ(p.Width(), kMaxPictureSide);
+    EXPECT_EQ(p.At(kMaxPictureSide - 1, 0), gdi::Rgb(1, 2, 3));
 }
 
 TEST(PictureWriterTest, LosslessFormatsReadBackExactly) {

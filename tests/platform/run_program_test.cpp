@@ -29,7 +29,7 @@ constexpr const char* kMissingFileLine =
 class ClickArea : public forms::Control {
 public:
     explicit ClickArea(forms::Form& form) : Control(form) {}
-    void Paint(gdi::Surface) override {}
+    void Paint(gdi::Surface, gdi::Point) override {}
     void HandleClick() override { onClick(); }
     std::function<void()> onClick = [] {};
 };

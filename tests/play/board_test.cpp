@@ -9,6 +9,8 @@
 
 #include "frame_fixture.h"
 #include "platform/vb/random.h"
+#include "platform/vb/runtime_error.h"
+#include "platform/vb/variant.h"
 
 namespace zv {
 namespace {
@@ -293,6 +295,108 @@ TEST_F(BoardTest, ExplodeGroupMarksWithExplodeTimeAndChangesNoCounter) {
     EXPECT_EQ(game->board.Board(0, 1), 750);
     EXPECT_EQ(game->board.Board(2, 0), -129);
     EXPECT_EQ(Records().counters.ColorCount, counts);
+}
+
+// A negative ExplodeTime marks a ball with a code that still reads as a ball, of the colour of
+// ExplodeTime's low six bits. When that is the thrown colour, the marking enters marked balls
+// again without end: error 28 once it is deeper than the board has cells. Otherwise it ends,
+// counting each ball once (an ExplodeTime of 0 simply empties the group).
+TEST_F(BoardTest, AMarkingThatCannotEndIsOutOfStackSpace) {
+    struct Case {
+        const char* name;
+        std::int32_t explodeTime;
+        std::vector<std::string> board;
+        int ballColor;
+        int count;  // 0: error 28
+    };
+    for (const Case& c : {
+             Case{"-1 marks colour 1 on colour 1", -1, {"110", "00"}, 1, 0},
+             Case{"-65 marks colour 1 too", -65, {"100", "10"}, 1, 0},
+             Case{"-128 marks colour 0 on colour 0", -128, {"000", "00"}, 0, 0},
+             Case{"-1 alone on colour 1", -1, {"100", "00"}, 1, 1},
+             Case{"-1 on colour 0", -1, {"001", "00"}, 0, 4},
+             Case{"0 empties the group", 0, {"110", "11"}, 1, 4},
+         }) {
+        SCOPED_TRACE(c.name);
+        SharedRecords& r = Records();
+        r.levelParams.BoardSize = 3;
+        r.settings.ExplodeTime = c.explodeTime;
+        SetBoard(c.board);
+        game->player.BallColor = c.ballColor;
+        headless.ClearSounds();
+        if (c.count > 0) {
+            EXPECT_EQ(game->ExplodeGroup(0, 0), c.count);
+            EXPECT_EQ(CountOf("explosion02"), c.count);
+            EXPECT_EQ(game->board.Board(0, 0), c.explodeTime);
+            continue;
+        }
+        try {
+            game->ExplodeGroup(0, 0);
+            ADD_FAILURE() << "the marking ended";
+        } catch (const vb::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), vb::ErrorNumber::OutOfStackSpace);
+            EXPECT_EQ(e.File(), "");
+        }
+        EXPECT_EQ(CountOf("explosion02"), 21 * 21) << "one ball entered per level";
+    }
+}
+
+// The next ball's colour is drawn until a colour with balls left comes up; with no ball of
+// any colour 0 to SetColors - 1 on the board that would never happen: error 5.
+TEST_F(BoardTest, NextBallWithNoBallLeftIsAnInvalidCall) {
+    struct Case {
+        const char* name;
+        int colors;
+        int countedAt;  // the entry that holds a count, or -1
+    };
+    for (const Case& c :
+         {Case{"nothing left of seven colours", 7, -1},
+          Case{"only the total of seven colours", 7, 7},
+          Case{"no colours, the total counted", 0, 0}, Case{"an entry beyond the colours", 3, 5}}) {
+        SCOPED_TRACE(c.name);
+        Records().ballSet.SetColors = 7;
+        Start(6);
+        Records().ballSet.SetColors = c.colors;
+        auto& counts = Records().counters.ColorCount;
+        counts.fill(0);
+        if (c.countedAt >= 0) counts.at(static_cast<std::size_t>(c.countedAt)) = 5;
+        const int colorBefore = game->player.BallColor;
+        try {
+            game->NextBall();
+            ADD_FAILURE() << "a ball was handed";
+        } catch (const vb::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), vb::ErrorNumber::InvalidProcedureCall);
+        }
+        EXPECT_EQ(game->player.BallColor, colorBefore);
+    }
+}
+
+// Colour and frame picks are whole numbers taken by the run time's rules: a count beyond the
+// 32-bit range overflows (error 6) rather than converting to whatever the machine makes of it,
+// and a count that is no number is a type mismatch.
+TEST_F(BoardTest, PicksBeyondWholeNumbersOverflow) {
+    struct Case {
+        const char* name;
+        vb::Variant frames;
+        vb::ErrorNumber error;
+    };
+    for (const Case& c : {Case{"1E+300 frames", 1e300, vb::ErrorNumber::Overflow},
+                          Case{"-1E+300 frames", -1e300, vb::ErrorNumber::Overflow},
+                          Case{"1E+10 frames", 1e10, vb::ErrorNumber::Overflow},
+                          Case{"a text", "many", vb::ErrorNumber::TypeMismatch}}) {
+        SCOPED_TRACE(c.name);
+        Records().levelParams.BoardSize = 6;
+        Records().ballSet.SetFrames = c.frames;
+        context.random.Seed(7);
+        try {
+            game->FillBoard();
+            ADD_FAILURE() << "no error";
+        } catch (const vb::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), c.error);
+        }
+    }
+    Records().ballSet.SetFrames = 2147483647.0;  // every pick fits
+    EXPECT_NO_THROW(game->FillBoard());
 }
 
 }  // namespace

@@ -414,5 +414,22 @@ TEST_F(DrawingTest, ABonusRedrawsTheRemainingStackFromTheBottom) {
                                             static_cast<int>(vb::RoundHalfEven(height / 10)));
 }
 
+// Drawing takes whole pixels by the run time's rule: a ball image placed beyond the 32-bit range
+// (a ball set of 1E+12-pixel images, in proportion, so the layout takes it) is error 6, not a
+// picture cut from wherever the machine's conversion lands.
+TEST_F(DrawingTest, ABallImageBeyondWholePixelsIsAnOverflow) {
+    StartDrawing();
+    Records().ballSet.SetBallW = 1e12;
+    Records().ballSet.SetBallH = 1e12;
+    game->board.Board(1, 1) = -(128 + 2);
+    game->board.Reveal(1, 1) = 1000;
+    try {
+        game->FrameStep();
+        ADD_FAILURE() << "no error";
+    } catch (const vb::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), vb::ErrorNumber::Overflow);
+    }
+}
+
 }  // namespace
 }  // namespace zv

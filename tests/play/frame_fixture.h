@@ -64,8 +64,9 @@ protected:
         const int colors = static_cast<int>(r.ballSet.SetColors.ToNumber());
         r.counters.ColorCount.fill(0);
         for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-            for (int column = 0; column < static_cast<int>(rows[row].size()); ++column) {
-                const char cell = rows[row][static_cast<std::size_t>(column)];
+            const std::string& line = rows[static_cast<std::size_t>(row)];
+            for (int column = 0; column < static_cast<int>(line.size()); ++column) {
+                const char cell = line[static_cast<std::size_t>(column)];
                 std::int32_t code = 0;
                 if (cell == '*') code = r.settings.ExplodeTime;
                 if (cell >= '0' && cell <= '9') {

@@ -200,5 +200,41 @@ TEST_F(Layout800, EndPicturesAreDesignedBoxesInFrontOfTheField) {
     EXPECT_NE(game->field.MouseIcon(), nullptr);
 }
 
+// A ball set whose proportions make a chimney no control can take ends the game with the run
+// time's error where the layout fails, before anything is drawn: a width beyond the single
+// range or beyond the pixels a control can lie at is error 6, a chimney whose picture no
+// memory holds is error 7. A control that cannot take its size keeps the one it had.
+TEST_F(Layout800, AChimneyOutOfAllProportionIsAnError) {
+    struct Case {
+        const char* name;
+        double ballW;
+        vb::ErrorNumber error;
+        bool sized;  // the chimney took the width before its picture failed
+    };
+    for (const Case& c : {Case{"1E+300", 1e300, vb::ErrorNumber::Overflow, false},
+                          Case{"-1E+300", -1e300, vb::ErrorNumber::Overflow, false},
+                          Case{"1E+30", 1e30, vb::ErrorNumber::Overflow, false},
+                          Case{"1E+10", 1e10, vb::ErrorNumber::Overflow, false},
+                          Case{"1E+7", 1e7, vb::ErrorNumber::OutOfMemory, true}}) {
+        SCOPED_TRACE(c.name);
+        Records().ballSet.SetBallW = 63;
+        game->Form_Activate();
+        const double widthBefore = game->chimney.Width();
+        Records().ballSet.SetBallW = c.ballW;
+        try {
+            game->Form_Activate();
+            ADD_FAILURE() << "no error";
+        } catch (const vb::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), c.error);
+        }
+        if (!c.sized) {
+            EXPECT_EQ(game->chimney.Width(), widthBefore);
+        }
+        EXPECT_LE(
+            static_cast<double>(game->chimneygb.Image().Width()) * game->chimneygb.Image().Height(),
+            8192.0 * 8192.0);
+    }
+}
+
 }  // namespace
 }  // namespace zv

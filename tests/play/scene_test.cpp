@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game_fixture.h"
+#include "platform/vb/runtime_error.h"
 
 namespace zv {
 namespace {
@@ -168,6 +169,30 @@ TEST_F(Scene, NothingComesFromBeyondThePictureSize) {
             if (!s) continue;
             ASSERT_LT(s->x, 800) << x << ", " << y;
             ASSERT_LT(s->y, 600) << x << ", " << y;
+        }
+    }
+}
+
+// The picture's size is taken from the table by the run time's rules: a size no 32-bit whole
+// number holds is error 6, a text that is no number error 13.
+TEST_F(Scene, APictureSizeBeyondWholeNumbersIsAnError) {
+    struct Case {
+        const char* name;
+        vb::Variant width;
+        vb::ErrorNumber error;
+    };
+    const int row = Records().settings.BgIndex - 1;
+    for (const Case& c : {Case{"-1E+300", -1e300, vb::ErrorNumber::Overflow},
+                          Case{"3E+9", 3e9, vb::ErrorNumber::Overflow},
+                          Case{"-2147483649", -2147483649.0, vb::ErrorNumber::Overflow},
+                          Case{"wide", "wide", vb::ErrorNumber::TypeMismatch}}) {
+        SCOPED_TRACE(c.name);
+        Records().backgrounds.Cell(row, 2) = c.width;
+        try {
+            game->paintbg();
+            ADD_FAILURE() << "no error";
+        } catch (const vb::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), c.error);
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -398,11 +399,122 @@ TEST_F(DataFileOpen, OtherOpenFailuresArePathFileAccessError) {
                     tooLong.string());
 }
 
+// Runs call as a user without privileges, so that permissions apply: in a child process with
+// the user and group id 65534 (nobody) when the test runs as root, as CI does, and directly
+// otherwise. The result is the number of the run-time error raised, or 0.
+int ErrorAsUnprivilegedUser(const std::function<void()>& call) {
+    const auto errorOf = [&call] {
+        try {
+            call();
+            return 0;
+        } catch (const RuntimeError& error) {
+            return error.Code();
+        }
+    };
+    if (::geteuid() != 0) return errorOf();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr id_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            ::_exit(255);
+        }
+        ::_exit(errorOf());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 TEST_F(DataFileOpen, AnUnreadableFileIsPathFileAccessError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
     const fs::path path = folder_ / "Level.cfg";
     WriteBytes(path, "1\r\n");
     fs::permissions(path, fs::perms::none);
+    EXPECT_EQ(ErrorAsUnprivilegedUser([&] { Reader::Open(path); }), 75);
+}
+
+// ---- Only ordinary files, of a data file's size --------------------------------------------
+
+// Ends the test process if a call does not come back within a few seconds: a reader waiting on
+// a pipe then fails the test instead of hanging the run.
+class HangGuard {
+public:
+    HangGuard() { ::alarm(10); }
+    ~HangGuard() { ::alarm(0); }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+};
+
+// A file is looked at before it is opened, and through the open file again: only an ordinary
+// file of at most the given size is read, and nothing else is waited on.
+TEST_F(DataFileOpen, ReadOrdinaryFileTellsWhatItFound) {
+    WriteBytes(folder_ / "plain.cfg", "1,2\r\n");
+    WriteBytes(folder_ / "empty.cfg", "");
+    WriteBytes(folder_ / "big.cfg", std::string(101, 'x'));
+    ASSERT_EQ(::mkfifo((folder_ / "pipe.cfg").c_str(), 0644), 0);
+    fs::create_directories(folder_ / "folder.cfg");
+    fs::create_symlink(folder_ / "folder.cfg", folder_ / "folder_link.cfg");
+    fs::create_symlink("/dev/zero", folder_ / "zero.cfg");
+    fs::create_symlink(folder_ / "pipe.cfg", folder_ / "pipe_link.cfg");
+    fs::create_symlink(folder_ / "nowhere.cfg", folder_ / "dangling.cfg");
+    struct Case {
+        fs::path path;
+        FileRead result;
+        std::string content;
+    };
+    const HangGuard guard;
+    for (const Case& c : {
+             Case{folder_ / "plain.cfg", FileRead::Read, "1,2\r\n"},
+             Case{folder_ / "empty.cfg", FileRead::Read, ""},
+             Case{folder_ / "big.cfg", FileRead::TooLarge, ""},
+             Case{folder_ / "missing.cfg", FileRead::Missing, ""},
+             Case{folder_ / "plain.cfg" / "x", FileRead::Missing, ""},
+             Case{folder_ / "dangling.cfg", FileRead::Missing, ""},
+             Case{folder_ / "folder.cfg", FileRead::Directory, ""},
+             Case{folder_ / "folder_link.cfg", FileRead::Directory, ""},
+             Case{folder_ / "pipe.cfg", FileRead::NotRegular, ""},
+             Case{folder_ / "pipe_link.cfg", FileRead::NotRegular, ""},
+             Case{folder_ / "zero.cfg", FileRead::NotRegular, ""},
+             Case{"/dev/null", FileRead::NotRegular, ""},
+             Case{folder_ / std::string(300, 'x'), FileRead::Failed, ""},
+         }) {
+        SCOPED_TRACE(c.path.string());
+        std::string content = "left over";
+        EXPECT_EQ(ReadOrdinaryFile(c.path, 100, content), c.result);
+        EXPECT_EQ(content, c.content);
+    }
+}
+
+// Named pipes and devices in a data file's place are error 75, naming the file, at once: never
+// waiting for a writer or reading without end.
+TEST_F(DataFileOpen, ANamedPipeOrADeviceIsPathFileAccessError) {
+    const fs::path pipe = folder_ / "Zarvellion.cfg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const fs::path zero = folder_ / "Level.cfg";
+    fs::create_symlink("/dev/zero", zero);
+    const fs::path random = folder_ / "Sets.cfg";
+    fs::create_symlink("/dev/urandom", random);
+    const HangGuard guard;
+    for (const fs::path& path : {pipe, zero, random, fs::path("/dev/null")}) {
+        SCOPED_TRACE(path.string());
+        ExpectFileError([&] { Reader::Open(path); }, ErrorNumber::PathFileAccessError,
+                        path.string());
+    }
+}
+
+// A data file of up to a mebibyte is read; one byte more is error 75, and a file of gigabytes is
+// refused as quickly, without being read.
+TEST_F(DataFileOpen, AFileOverAMebibyteIsPathFileAccessError) {
+    const fs::path path = folder_ / "Zarvellion.hs";
+    std::string text = "\"Ann\",120";
+    text.resize(static_cast<std::size_t>(kMaxDataFileBytes), ' ');
+    WriteBytes(path, text);
+    Reader reader = Reader::Open(path);
+    EXPECT_EQ(reader.ReadText(), "Ann");
+    EXPECT_EQ(reader.ReadInteger(), 120);
+
+    fs::resize_file(path, kMaxDataFileBytes + 1);
+    ExpectFileError([&] { Reader::Open(path); }, ErrorNumber::PathFileAccessError, path.string());
+    fs::resize_file(path, std::uintmax_t{2} << 30);  // a hole: no disk space, nothing to read
     ExpectFileError([&] { Reader::Open(path); }, ErrorNumber::PathFileAccessError, path.string());
 }
 
@@ -441,13 +553,28 @@ void ExpectPointDecimals() {
     EXPECT_EQ(reader.ReadVariant(), Variant(-0.5));
 }
 
-TEST(DataFileLocale, PointDecimalsUnderACommaDecimalSystemLocale) {
-    std::locale german;
+// The German locale, with a decimal comma: the machine's own, or one compiled for the test into
+// a folder of its own (glibc finds it through LOCPATH) from the locale sources that setup.sh
+// installs.
+std::locale GermanLocale() {
     try {
-        german = std::locale("de_DE.UTF-8");
+        return std::locale("de_DE.UTF-8");
     } catch (const std::runtime_error&) {
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
     }
+    const fs::path folder = fs::temp_directory_path() / "zv_datafile_test_locales";
+    fs::create_directories(folder);
+    const fs::path compiled = folder / "de_DE.UTF-8";
+    if (!fs::exists(compiled / "LC_NUMERIC")) {
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + compiled.string() + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << "localedef could not make de_DE.UTF-8";
+    }
+    ::setenv("LOCPATH", folder.c_str(), 1);
+    return std::locale("de_DE.UTF-8");
+}
+
+TEST(DataFileLocale, PointDecimalsUnderACommaDecimalSystemLocale) {
+    const std::locale german = GermanLocale();
     GlobalLocale scoped(german);
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
     ExpectPointDecimals();
@@ -476,32 +603,6 @@ TEST_F(SaveFile, CreatesAFileThatDidNotExist) {
     EXPECT_EQ(ReadBytes(path), "\"Ann\"\r\n");
 }
 
-// Runs save as a user without privileges, so that permissions apply: in a child process with
-// the user and group id 65534 (nobody) when the test runs as root, as CI does, and directly
-// otherwise. The result is the number of the run-time error raised, or 0.
-int SaveAsUnprivilegedUser(const std::function<void()>& save) {
-    const auto errorOf = [&save] {
-        try {
-            save();
-            return 0;
-        } catch (const RuntimeError& error) {
-            return error.Code();
-        }
-    };
-    if (::geteuid() != 0) return errorOf();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        constexpr id_t kNobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-            ::_exit(255);
-        }
-        ::_exit(errorOf());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 constexpr auto kEveryone = fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all;
 
@@ -512,7 +613,7 @@ TEST_F(SaveFile, AReadOnlyFolderIsPermissionDeniedAndKeepsTheOldFile) {
     fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                  fs::perms::group_exec | fs::perms::others_read |
                                  fs::perms::others_exec);
-    EXPECT_EQ(SaveAsUnprivilegedUser([&] { SaveFileReplacing(path, "new\r\n"); }), 70);
+    EXPECT_EQ(ErrorAsUnprivilegedUser([&] { SaveFileReplacing(path, "new\r\n"); }), 70);
     EXPECT_EQ(ReadBytes(path), "old\r\n");
     EXPECT_FALSE(fs::exists(folder_ / "Zarvellion.cfg.tmp"));
 }
@@ -539,7 +640,7 @@ TEST_F(SaveFile, AFileThisUserMayNotWriteIsRefusedInAWritableFolder) {
     } else {
         fs::permissions(path, kReadOnly | fs::perms::group_write);  // 0464: not the owner's
     }
-    EXPECT_EQ(SaveAsUnprivilegedUser([&] { SaveFileReplacing(path, "new\r\n"); }), 75);
+    EXPECT_EQ(ErrorAsUnprivilegedUser([&] { SaveFileReplacing(path, "new\r\n"); }), 75);
     EXPECT_EQ(ReadBytes(path), "old\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }

@@ -155,6 +155,42 @@ TEST(CByteTest, RoundsThenChecksZeroTo255) {
     ExpectOverflow([] { CByte(kNaN); });
 }
 
+TEST(CSngTest, KeepsTheSingleRangeAndOverflowsBeyondIt) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    EXPECT_EQ(CSng(1.5), 1.5f);
+    EXPECT_EQ(CSng(0.1), 0.1f) << "the nearest single";
+    EXPECT_EQ(CSng(-1e38), -1e38f);
+    EXPECT_EQ(CSng(kLargest), std::numeric_limits<float>::max());
+    EXPECT_EQ(CSng(-kLargest), -std::numeric_limits<float>::max());
+    EXPECT_EQ(CSng(1e-300), 0.0f) << "too small a value becomes 0, not an error";
+    for (const double x : {1e39, -1e39, 1e300, -1e300, kInfinity, -kInfinity, kNaN}) {
+        SCOPED_TRACE(x);
+        ExpectOverflow([x] { CSng(x); });
+    }
+}
+
+// The numbers that end a search or a walk that cannot end, and a memory request that cannot be
+// met, with the run time's own descriptions.
+TEST(RuntimeErrorTest, NamesEachErrorWithItsStandardDescription) {
+    struct Case {
+        ErrorNumber number;
+        int code;
+        const char* description;
+    };
+    for (const Case& c :
+         {Case{ErrorNumber::InvalidProcedureCall, 5, "Invalid procedure call or argument"},
+          Case{ErrorNumber::OutOfMemory, 7, "Out of memory"},
+          Case{ErrorNumber::OutOfStackSpace, 28, "Out of stack space"},
+          Case{ErrorNumber::PathFileAccessError, 75, "Path/File access error"}}) {
+        SCOPED_TRACE(c.code);
+        const RuntimeError error(c.number, "Level.cfg");
+        EXPECT_EQ(error.Code(), c.code);
+        EXPECT_EQ(error.Description(), c.description);
+        EXPECT_EQ(std::string(error.what()), "Run-time error '" + std::to_string(c.code) +
+                                                 "': " + c.description + " (Level.cfg)");
+    }
+}
+
 TEST(IntFixTest, IntFloorsAndFixTruncates) {
     struct Case {
         double input;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -77,9 +78,20 @@ struct Quit {
 struct EndOfInput {
     friend bool operator==(const EndOfInput&, const EndOfInput&) = default;
 };
+/// The window lost its pixels (it was resized and its framebuffer made anew): the whole screen
+/// must be composed again.
+struct ScreenLost {
+    friend bool operator==(const ScreenLost&, const ScreenLost&) = default;
+};
 
 using Event = std::variant<MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, TextInput,
-                           Quit, EndOfInput>;
+                           Quit, EndOfInput, ScreenLost>;
+
+/// @brief The display's own pixels, when the screen can be composed straight into them.
+struct Framebuffer {
+    /// ScreenWidth x ScreenHeight pixels in the screen's pixel format; empty when there is none.
+    gdi::Surface pixels;
+};
 
 /// @brief A pointer picture: colour pixels, a mask (white where the screen shows through,
 /// black where the colour pixels are shown) and the hot spot.
@@ -112,8 +124,19 @@ public:
     /// deadline it waits as long as it takes. Never spins: the process sleeps while it waits.
     virtual std::optional<Event> WaitEvent(std::optional<std::uint32_t> deadlineMs) = 0;
 
-    /// Shows a finished logical screen (ScreenWidth x ScreenHeight pixels).
-    virtual void Present(gdi::Surface screen) = 0;
+    /// Shows a finished logical screen (ScreenWidth x ScreenHeight pixels) of which only the
+    /// parts changed (logical-screen pixels) differ from the screen presented before; the first
+    /// Present shows the whole screen whatever it names.
+    virtual void Present(gdi::Surface screen, std::span<const gdi::Rect> changed) = 0;
+    /// Where the screen may be composed so that Present copies nothing: the display's own
+    /// pixels, valid until the next event is taken (a ScreenLost event replaces them). Empty
+    /// when the screen must be composed apart and copied.
+    virtual Framebuffer DirectScreen() { return {}; }
+    /// Shows a finished logical screen that changed everywhere.
+    void Present(gdi::Surface screen) {
+        const gdi::Rect whole = screen.Bounds();
+        Present(screen, std::span<const gdi::Rect>(&whole, 1));
+    }
     /// The pointer picture from now on; nullptr for the standard arrow.
     virtual void SetCursor(const CursorImage* image) = 0;
 

@@ -132,17 +132,24 @@ std::optional<Event> HeadlessBackend::WaitEvent(std::optional<std::uint32_t> dea
 
 // ---- screen, sound, cursor, messages ----
 
-void HeadlessBackend::Present(gdi::Surface screen) {
+void HeadlessBackend::Present(gdi::Surface screen, std::span<const gdi::Rect> changed) {
     if (screen.Width() != width_ || screen.Height() != height_) {
         throw std::invalid_argument("presented screen is " + std::to_string(screen.Width()) + "x" +
                                     std::to_string(screen.Height()) + ", the logical screen is " +
                                     std::to_string(width_) + "x" + std::to_string(height_));
     }
+    const gdi::Rect whole = screen.Bounds();
     if (lastScreen_.Width() != width_ || lastScreen_.Height() != height_) {
         lastScreen_.Resize(width_, height_);
+        changed = std::span<const gdi::Rect>(&whole, 1);
     }
     const gdi::Surface copy = lastScreen_.View();
-    for (int y = 0; y < height_; ++y) std::copy_n(screen.Row(y), width_, copy.Row(y));
+    for (const gdi::Rect& r : changed) {
+        const gdi::Rect part = r.Intersect(whole);
+        for (int y = part.top; y < part.bottom; ++y) {
+            std::copy_n(screen.Row(y) + part.left, part.Width(), copy.Row(y) + part.left);
+        }
+    }
     ++presentCount_;
 }
 

@@ -121,9 +121,10 @@ public:
     /// to its time; otherwise moves the clock to the deadline and returns nothing. Without a
     /// deadline: the next event, or EndOfInput when the script has run out.
     std::optional<Event> WaitEvent(std::optional<std::uint32_t> deadlineMs) override;
-    /// Keeps a copy of screen, which must be ScreenWidth x ScreenHeight (std::invalid_argument
-    /// otherwise).
-    void Present(gdi::Surface screen) override;
+    using Backend::Present;
+    /// Keeps a copy of the changed parts of screen (of all of it the first time), which must be
+    /// ScreenWidth x ScreenHeight (std::invalid_argument otherwise).
+    void Present(gdi::Surface screen, std::span<const gdi::Rect> changed) override;
     void SetCursor(const CursorImage* image) override { cursor_ = image; }
     /// Records the sound and whether its file exists; plays nothing.
     void PlaySound(const std::filesystem::path& wav) override;

@@ -7,16 +7,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
 #include "platform/backend/default_sound.h"
 #include "platform/backend/message_box.h"
 #include "platform/backend/sdl_keys.h"
+#include "platform/gdi/blit.h"
+#include "platform/vb/datafile.h"
 
 namespace zv::backend {
 
 namespace {
+
+// The largest sound file played: a sound effect's WAV is far smaller.
+constexpr std::uintmax_t kMaxSoundBytes = std::uintmax_t{64} << 20;
+
 
 constexpr int kBaseWidth = 1280;
 constexpr int kBaseHeight = 960;
@@ -208,10 +216,15 @@ void SdlAudio::Play(const std::filesystem::path& wav) {
 }
 
 // A file that cannot be loaded is tried again next time: it may have been put in place since.
+// Only an ordinary file of a sound effect's size is read: a pipe would wait for a writer and a
+// device such as /dev/zero never end; either plays the default sound instead.
 Mix_Chunk* SdlAudio::Load(const std::filesystem::path& wav) {
     const std::string key = wav.string();
     if (const auto it = chunks_.find(key); it != chunks_.end()) return it->second.get();
-    ChunkPtr chunk(Mix_LoadWAV(key.c_str()));
+    std::string bytes;
+    if (vb::ReadOrdinaryFile(wav, kMaxSoundBytes, bytes) != vb::FileRead::Read) return nullptr;
+    ChunkPtr chunk(Mix_LoadWAV_RW(
+        SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), /*freesrc=*/1));
     if (!chunk) return nullptr;
     return chunks_.emplace(key, std::move(chunk)).first->second.get();
 }
@@ -278,23 +291,23 @@ SdlBackend::SdlBackend(const SdlOptions& options) : video_(options.allowInvisibl
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSizeInPixels(window_.get(), &windowWidth, &windowHeight);
-    if (PresentScale(windowWidth, windowHeight) == 1) {
-        // Shown one to one, the screen is copied straight into the window's own framebuffer:
-        // far cheaper than a GL texture without a graphics card (about 0.9 ms instead of 8 ms
-        // per 1024 x 768 frame under a software GL), and no slower with one. Scaled screens
-        // keep the accelerated renderer, which scales for free on a graphics card.
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    const int scale = PresentScale(windowWidth, windowHeight);
+    if (scale == 1) {
+        // Shown one to one, the screen is composed straight into the window's own framebuffer,
+        // which has the display's pixel format, and only the parts that changed go to the
+        // display: no texture, no conversion, no copy. Scaled screens keep the accelerated
+        // renderer, which scales for free on a graphics card.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_GetWindowSurface(window_.get()) == nullptr) {
+            throw SdlFailure("cannot draw in the window");
+        }
+    } else {
+        CreateRenderer();
     }
-    CreateRenderer();
-    int outputWidth = 0;
-    int outputHeight = 0;
-    if (SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight) != 0) {
-        throw SdlFailure("cannot read the size of the window");
-    }
-    const int scale = PresentScale(outputWidth, outputHeight);
-    viewport_ = FitViewport(outputWidth, outputHeight, outputWidth / scale, outputHeight / scale);
-    CreateTexture(viewport_.width, viewport_.height);
+    const gdi::Size output = OutputSize();
+    viewport_ = FitViewport(output.width, output.height, output.width / scale,
+                            output.height / scale);
+    if (renderer_) CreateTexture(viewport_.width, viewport_.height);
     Redraw();  // black until the first screen arrives
     SDL_StartTextInput();
     audio_ = std::make_unique<SdlAudio>();
@@ -333,20 +346,110 @@ void SdlBackend::CreateTexture(int width, int height) {
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
 }
 
-void SdlBackend::Present(gdi::Surface screen) {
-    const SDL_Rect area{0, 0, std::min(screen.Width(), viewport_.width),
-                        std::min(screen.Height(), viewport_.height)};
-    if (area.w <= 0 || area.h <= 0) return;
-    if (SDL_UpdateTexture(texture_.get(), &area, screen.Data(), screen.Pitch() * 4) != 0) {
-        throw SdlFailure("cannot show the screen");
+void SdlBackend::Present(gdi::Surface screen, std::span<const gdi::Rect> changed) {
+    const gdi::Rect logical{0, 0, std::min(screen.Width(), viewport_.width),
+                            std::min(screen.Height(), viewport_.height)};
+    if (logical.Empty()) return;
+    if (!renderer_) {
+        SDL_Surface* window = SDL_GetWindowSurface(window_.get());
+        if (window == nullptr) throw SdlFailure("cannot show the screen");
+        // A screen composed in the window's own pixels is there already; another is copied.
+        const bool direct = screen.Data() == window->pixels;
+        directPixels_ = direct ? window->pixels : nullptr;
+        lastScreen_ = direct ? gdi::Surface() : screen;
+        std::vector<SDL_Rect> shown;
+        for (const gdi::Rect& r : changed) {
+            const gdi::Rect part = r.Intersect(logical);
+            if (part.Empty()) continue;
+            shown.push_back(direct ? SDL_Rect{part.left, part.top, part.Width(), part.Height()}
+                                   : CopyToWindow(screen, part));
+        }
+        if (!presented_) {
+            presented_ = true;
+            Redraw();  // the first screen, and the border around it
+            return;
+        }
+        if (!shown.empty() &&
+            SDL_UpdateWindowSurfaceRects(window_.get(), shown.data(),
+                                         static_cast<int>(shown.size())) != 0) {
+            throw SdlFailure("cannot show the screen");
+        }
+        return;
+    }
+    lastScreen_ = screen;
+    for (const gdi::Rect& r : changed) {
+        const gdi::Rect part = r.Intersect(logical);
+        if (part.Empty()) continue;
+        const SDL_Rect area{part.left, part.top, part.Width(), part.Height()};
+        if (SDL_UpdateTexture(texture_.get(), &area, &screen.At(part.left, part.top),
+                              screen.Pitch() * 4) != 0) {
+            throw SdlFailure("cannot show the screen");
+        }
     }
     presented_ = true;
     Redraw();
 }
 
-// Shows the texture (the last screen presented) at the viewport, black around it. Clearing is
-// skipped when the screen covers the whole window: it costs a full-window fill per frame.
+// Copies the part of the screen into the window's framebuffer, converting only when the
+// display's pixel format is not the screen's; the framebuffer's rectangle it went to.
+SDL_Rect SdlBackend::CopyToWindow(gdi::Surface screen, const gdi::Rect& part) {
+    SDL_Surface* window = SDL_GetWindowSurface(window_.get());
+    if (window == nullptr) throw SdlFailure("cannot show the screen");
+    const gdi::Rect target =
+        part.Offset(viewport_.left, viewport_.top).Intersect({0, 0, window->w, window->h});
+    if (target.Empty()) return {0, 0, 0, 0};
+    const gdi::Rect source = target.Offset(-viewport_.left, -viewport_.top);
+    const bool locked = SDL_MUSTLOCK(window);
+    if (locked && SDL_LockSurface(window) != 0) throw SdlFailure("cannot show the screen");
+    auto* pixels = static_cast<std::uint8_t*>(window->pixels) +
+                   static_cast<std::ptrdiff_t>(target.top) * window->pitch +
+                   static_cast<std::ptrdiff_t>(target.left) * 4;
+    if (window->format->format == SDL_PIXELFORMAT_XRGB8888 && window->pitch % 4 == 0) {
+        const gdi::Surface framebuffer(reinterpret_cast<gdi::Pixel*>(pixels), target.Width(),
+                                       target.Height(), window->pitch / 4);
+        gdi::BitBlt(framebuffer, 0, 0, target.Width(), target.Height(),
+                    screen.Subregion(source), 0, 0, gdi::Rop::SrcCopy);
+    } else {
+        SDL_ConvertPixels(target.Width(), target.Height(), SDL_PIXELFORMAT_XRGB8888,
+                          &screen.At(source.left, source.top), screen.Pitch() * 4,
+                          window->format->format, pixels, window->pitch);
+    }
+    if (locked) SDL_UnlockSurface(window);
+    return {target.left, target.top, target.Width(), target.Height()};
+}
+
+Framebuffer SdlBackend::DirectScreen() {
+    if (renderer_ || viewport_.left != 0 || viewport_.top != 0) return {};
+    SDL_Surface* window = SDL_GetWindowSurface(window_.get());
+    if (window == nullptr || window->format->format != SDL_PIXELFORMAT_XRGB8888 ||
+        window->pitch % 4 != 0 || SDL_MUSTLOCK(window) || window->w != viewport_.width ||
+        window->h != viewport_.height) {
+        return {};
+    }
+    return {gdi::Surface(static_cast<gdi::Pixel*>(window->pixels), window->w, window->h,
+                         window->pitch / 4)};
+}
+
+gdi::Size SdlBackend::OutputSize() const {
+    int width = 0;
+    int height = 0;
+    if (renderer_) {
+        if (SDL_GetRendererOutputSize(renderer_.get(), &width, &height) != 0) {
+            throw SdlFailure("cannot read the size of the window");
+        }
+    } else {
+        SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
+    }
+    return {width, height};
+}
+
+// Shows the last screen presented at the viewport, black around it: the whole window again,
+// after it was uncovered or resized.
 void SdlBackend::Redraw() {
+    if (!renderer_) {
+        RedrawWindowSurface();
+        return;
+    }
     SDL_Renderer* r = renderer_.get();
     if (!presented_ || !viewport_.FillsOutput()) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, SDL_ALPHA_OPAQUE);
@@ -362,11 +465,25 @@ void SdlBackend::Redraw() {
     SDL_RenderPresent(r);
 }
 
+void SdlBackend::RedrawWindowSurface() {
+    SDL_Surface* window = SDL_GetWindowSurface(window_.get());
+    if (window == nullptr) throw SdlFailure("cannot show the screen");
+    // A screen composed in the window's pixels is still there until the window is resized.
+    if (!(presented_ && directPixels_ != nullptr)) {
+        if (!presented_ || lastScreen_.Empty() || !viewport_.FillsOutput()) {
+            SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+        }
+        if (presented_ && !lastScreen_.Empty()) {
+            CopyToWindow(lastScreen_, {0, 0, std::min(lastScreen_.Width(), viewport_.width),
+                                       std::min(lastScreen_.Height(), viewport_.height)});
+        }
+    }
+    if (SDL_UpdateWindowSurface(window_.get()) != 0) throw SdlFailure("cannot show the screen");
+}
+
 void SdlBackend::UpdateViewport() {
-    int outputWidth = 0;
-    int outputHeight = 0;
-    if (SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight) != 0) return;
-    viewport_ = FitViewport(outputWidth, outputHeight, viewport_.width, viewport_.height);
+    const gdi::Size output = OutputSize();
+    viewport_ = FitViewport(output.width, output.height, viewport_.width, viewport_.height);
 }
 
 // --- input ------------------------------------------------------------------------------------
@@ -465,7 +582,13 @@ std::optional<Event> SdlBackend::TranslateWindowEvent(const SDL_Event& e) {
             Redraw();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // A resized window gets a new framebuffer: a screen composed in the old one is gone.
             UpdateViewport();
+            if (!renderer_ && directPixels_ != nullptr) {
+                directPixels_ = nullptr;
+                Redraw();
+                return ScreenLost{};
+            }
             Redraw();
             break;
         default:
@@ -544,9 +667,10 @@ void SdlBackend::SetIcon(gdi::Surface icon) {
 // request. Closing the window, SIGTERM and SIGINT (which SDL turns into a quit event) end the
 // wait as the OK button does.
 void SdlBackend::ShowMessage(std::string_view title, std::string_view text) {
-    gdi::OwnedSurface screen(viewport_.width, viewport_.height, gdi::Rgb(32, 32, 40));
-    const MessageBoxLayout layout = DrawMessageBox(screen.View(), title, text);
-    Present(screen.View());
+    // Kept with the backend: the window shows it again whenever it is uncovered.
+    messageScreen_ = gdi::OwnedSurface(viewport_.width, viewport_.height, gdi::Rgb(32, 32, 40));
+    const MessageBoxLayout layout = DrawMessageBox(messageScreen_.View(), title, text);
+    Present(messageScreen_.View());
     SDL_SetCursor(SDL_GetDefaultCursor());
     SDL_ShowCursor(SDL_ENABLE);
     SDL_Event e;

@@ -4,18 +4,21 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/clock.h"
+#include "platform/gdi/font.h"
 #include "platform/gdi/surface.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Cursor;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace zv::backend {
@@ -90,7 +93,14 @@ public:
     std::optional<Event> PollEvent() override;
     std::optional<Event> WaitEvent(std::optional<std::uint32_t> deadlineMs) override;
 
-    void Present(gdi::Surface screen) override;
+    using Backend::Present;
+    /// Copies the changed parts into the window's framebuffer and shows them (one to one), or
+    /// updates the screen texture and shows it scaled. The screen must stay valid until the
+    /// next Present: the window shows it again when it is uncovered or resized.
+    void Present(gdi::Surface screen, std::span<const gdi::Rect> changed) override;
+    /// The window's framebuffer, when the screen is shown one to one in the display's pixel
+    /// format.
+    Framebuffer DirectScreen() override;
     void SetCursor(const CursorImage* image) override;
     void PlaySound(const std::filesystem::path& wav) override;
     void SetIcon(gdi::Surface icon) override;
@@ -142,6 +152,10 @@ private:
     gdi::Point MouseToLogical(int x, int y) const;
     void UpdateViewport();
     void Redraw();
+    void RedrawWindowSurface();
+    SDL_Rect CopyToWindow(gdi::Surface screen, const gdi::Rect& part);
+    // The window's size in pixels: the renderer's output, or the window's framebuffer.
+    gdi::Size OutputSize() const;
     SDL_Cursor* CursorFor(const CursorImage& image);
 
     SteadyClock clock_;
@@ -151,6 +165,9 @@ private:
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
     Viewport viewport_;
     bool presented_ = false;
+    gdi::Surface lastScreen_;      // a screen presented by copying, shown again on exposure
+    void* directPixels_ = nullptr;  // the framebuffer a screen was composed in, while it is
+    gdi::OwnedSurface messageScreen_;
     float wheelRemainder_ = 0.0f;
     std::unordered_map<const CursorImage*, CachedCursor> cursors_;
     std::unique_ptr<SdlAudio> audio_;

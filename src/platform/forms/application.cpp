@@ -1,6 +1,10 @@
 #include "platform/forms/application.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/forms/control.h"
@@ -15,6 +19,9 @@ template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+// clang 14 does not deduce an aggregate's template arguments from its initialisers.
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 constexpr int kKeyBackspace = 8;
 constexpr int kKeyTab = 9;
@@ -49,8 +56,10 @@ Control* AccessKeyOwner(const Form& form, char32_t key) {
 
 }  // namespace
 
-Application::Application(backend::Backend& backend) : backend_(backend) {
-    screen_.Resize(backend_.ScreenWidth(), backend_.ScreenHeight());
+Application::Application(backend::Backend& backend)
+    : backend_(backend), dirty_({0, 0, backend.ScreenWidth(), backend.ScreenHeight()}) {
+    const char* check = std::getenv("ZV_CHECK_COMPOSITION");
+    checkComposition_ = check != nullptr && std::string_view(check) == "1";
 }
 
 Application::~Application() = default;
@@ -108,30 +117,73 @@ void Application::SendKeys(std::string_view keys) {
 }
 
 void Application::Refresh() {
+    if (dirty_.Empty()) return;
+    screen_ = ComposeTarget();
     Compose();
-    backend_.Present(screen_.View());
-    dirty_ = false;
+    if (checkComposition_) CheckComposition();
+    backend_.Present(screen_, dirty_.Rects());
+    dirty_.Clear();
+}
+
+gdi::Surface Application::ComposeTarget() {
+    const int width = backend_.ScreenWidth();
+    const int height = backend_.ScreenHeight();
+    gdi::Surface target = backend_.DirectScreen().pixels;
+    if (target.Width() != width || target.Height() != height) {
+        if (ownScreen_.Width() != width || ownScreen_.Height() != height) {
+            ownScreen_.Resize(width, height);
+        }
+        target = ownScreen_.View();
+    }
+    // Pixels composed elsewhere before (or never) hold nothing of the screen yet.
+    if (target.Data() != screen_.Data()) dirty_.AddAll();
+    return target;
 }
 
 void Application::PresentIfDirty() {
-    if (dirty_) Refresh();
+    if (!dirty_.Empty()) Refresh();
 }
 
+// Only the parts that changed are painted again, each clipped to its rectangle.
 void Application::Compose() {
-    screen_.View().Fill(gdi::kBlack);
-    for (Form* form : zOrder_) form->Paint(screen_.View());
+    for (const gdi::Rect& r : dirty_.Rects()) PaintForms(screen_, r);
+}
+
+void Application::PaintForms(gdi::Surface target, const gdi::Rect& area) const {
+    // A form paints the whole of its rectangle, so the forms below the topmost one that
+    // covers the area do not show there.
+    auto first = zOrder_.begin();
+    for (auto it = zOrder_.begin(); it != zOrder_.end(); ++it) {
+        if ((*it)->ScreenRect().Intersect(area) == area) first = it;
+    }
+    const bool covered = first != zOrder_.end() && (*first)->ScreenRect().Intersect(area) == area;
+    if (!covered) target.Subregion(area).Fill(gdi::kBlack);
+    for (auto it = first; it != zOrder_.end(); ++it) (*it)->Paint(target, area);
+}
+
+void Application::CheckComposition() {
+    gdi::OwnedSurface whole(screen_.Width(), screen_.Height());
+    PaintForms(whole.View(), whole.View().Bounds());
+    for (int y = 0; y < whole.Height(); ++y) {
+        for (int x = 0; x < whole.Width(); ++x) {
+            if (whole.At(x, y) == screen_.At(x, y)) continue;
+            throw std::logic_error("the screen differs from its whole composition at (" +
+                                   std::to_string(x) + ", " + std::to_string(y) +
+                                   "): a change was not noted");
+        }
+    }
 }
 
 void Application::FormShown(Form& form) {
     std::erase(zOrder_, &form);
     zOrder_.push_back(&form);
-    Invalidate();
+    Invalidate(form.ScreenRect());
     if (active_ != &form) Activate(form);
 }
 
 void Application::FormHidden(Form& form) {
     std::erase(zOrder_, &form);
-    Invalidate();
+    Invalidate(form.ScreenRect());
     if (capture_ != nullptr && &capture_->Parent() == &form) capture_ = nullptr;
     if (active_ != &form) return;
     Deactivate();
@@ -146,7 +198,7 @@ void Application::Deactivate() {
 }
 
 void Application::FormDestroyed(Form& form) {
-    std::erase(zOrder_, &form);
+    if (std::erase(zOrder_, &form) > 0) Invalidate(form.ScreenRect());
     if (active_ == &form) active_ = nullptr;
     if (capture_ != nullptr && &capture_->Parent() == &form) capture_ = nullptr;
     if (pressed_ != nullptr && &pressed_->Parent() == &form) pressed_ = nullptr;
@@ -190,6 +242,7 @@ void Application::Dispatch(const backend::Event& event) {
                    [this](const backend::TextInput& e) { OnText(e); },
                    [this](const backend::Quit&) { OnCloseRequest(); },
                    [this](const backend::EndOfInput&) { End(0); },
+                   [this](const backend::ScreenLost&) { Invalidate(); },
                },
                event);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/forms/dirty_rects.h"
 #include "platform/gdi/surface.h"
 
 namespace zv::forms {
@@ -70,12 +71,20 @@ public:
     /// Moves the focus as the keystrokes "{Tab}" and "+{Tab}" would in the active form.
     void SendKeys(std::string_view keys);
 
-    /// Notes that the screen changed; the next pumping composes and presents it.
-    void Invalidate() { dirty_ = true; }
-    /// Composes and presents the screen now (a control's or form's Refresh).
+    /// Notes that the whole screen changed; the next pumping composes and presents it.
+    void Invalidate() { dirty_.AddAll(); }
+    /// Notes that the part r of the screen (in screen pixels) changed; the next pumping
+    /// composes and presents that part again.
+    void Invalidate(const gdi::Rect& r) { dirty_.Add(r); }
+    /// Composes and presents what changed now (a control's or form's Refresh).
     void Refresh();
+    /// With the check on, every composition of the changed parts is compared with a
+    /// composition of the whole screen, and a difference throws std::logic_error naming the
+    /// first pixel: a change that was not noted shows at once. On when the environment
+    /// variable ZV_CHECK_COMPOSITION is 1 (the test suite sets it); for tests, not for play.
+    void SetCompositionCheck(bool on) { checkComposition_ = on; }
     /// The last composed logical screen.
-    gdi::Surface Screen() { return screen_.View(); }
+    gdi::Surface Screen() const { return screen_; }
 
     // Called by Form and Control.
     void FormShown(Form& form);
@@ -97,7 +106,12 @@ private:
     void OnKeyUp(const backend::KeyUp& e);
     void OnText(const backend::TextInput& e);
     void PresentIfDirty();
+    // The surface to compose into now; a new one is composed whole.
+    gdi::Surface ComposeTarget();
     void Compose();
+    // Paints every form, back to front, over the part area of target (in screen pixels).
+    void PaintForms(gdi::Surface target, const gdi::Rect& area) const;
+    void CheckComposition();
     void UpdateCursor(Control* over);
     Form* FormAt(int x, int y) const;
 
@@ -109,8 +123,12 @@ private:
     Control* pressed_ = nullptr;      // where the left button went down, for Click
     Control* lastPressed_ = nullptr;  // the last left press, for double clicks
     const backend::CursorImage* cursor_ = nullptr;
-    gdi::OwnedSurface screen_;
-    bool dirty_ = true;
+    // Where the screen is composed: the display's own pixels when the backend offers them,
+    // otherwise a picture of the application's own.
+    gdi::Surface screen_;
+    gdi::OwnedSurface ownScreen_;
+    DirtyRects dirty_;
+    bool checkComposition_ = false;
     // The keyboard as the last key event left it, for the text that follows a KeyDown: its
     // shift state, and whether that text may still fire an access key (Typed), was used up by
     // the KeyDown firing one (Swallowed), or belongs to a key the form's preview swallowed.

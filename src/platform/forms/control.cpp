@@ -1,13 +1,43 @@
 #include "platform/forms/control.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/vb/numbers.h"
+#include "platform/vb/runtime_error.h"
 
 namespace zv::forms {
 
 namespace {
-int NearestPixel(double pixels) { return static_cast<int>(vb::RoundHalfEven(pixels)); }
+// How far from its form's origin a control's edges may lie, in pixels: well inside 32-bit whole
+// numbers, so that the edges of its inner area and its place on the screen are whole numbers
+// too.
+constexpr std::int32_t kFarthestPixel = std::int32_t{1} << 30;
+
+// A place or size in form pixels to the nearest whole pixel, ties to the even one, by the run
+// time's rule: one that no control can take (a layout value out of all proportion) is error 6
+// (Overflow), never an undefined conversion.
+int NearestPixel(double pixels) {
+    const std::int32_t whole = vb::CLng(pixels);
+    if (whole > kFarthestPixel || whole < -kFarthestPixel) {
+        throw vb::RuntimeError(vb::ErrorNumber::Overflow);
+    }
+    return whole;
+}
+
+// The whole-pixel rectangle of a place and size in form pixels; its far edges must be within
+// reach as well.
+gdi::Rect PixelRect(double left, double top, double width, double height) {
+    const int x = NearestPixel(left);
+    const int y = NearestPixel(top);
+    const int w = NearestPixel(width);
+    const int h = NearestPixel(height);
+    NearestPixel(static_cast<double>(x) + w);
+    NearestPixel(static_cast<double>(y) + h);
+    return gdi::Rect::FromSize(x, y, w, h);
+}
 
 bool Between(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
 }  // namespace
@@ -64,27 +94,31 @@ void Control::SetHeight(double height) { Move(Left(), Top(), Width(), height); }
 
 void Control::Move(double left, double top, double width, double height) {
     const gdi::Rect before = PixelBounds();
-    left_ = ToPixels(left);
-    top_ = ToPixels(top);
-    width_ = std::max(0.0, ToPixels(width));
-    height_ = std::max(0.0, ToPixels(height));
-    const gdi::Rect after = PixelBounds();
+    const double newLeft = ToPixels(left);
+    const double newTop = ToPixels(top);
+    const double newWidth = std::max(0.0, ToPixels(width));
+    const double newHeight = std::max(0.0, ToPixels(height));
+    // Checked before the control takes them: on an overflow it stays as it was.
+    const gdi::Rect after = PixelRect(newLeft, newTop, newWidth, newHeight);
+    left_ = newLeft;
+    top_ = newTop;
+    width_ = newWidth;
+    height_ = newHeight;
     if (after == before) return;
+    if (visible_) parent_.InvalidateArea(before);
     Invalidate();
     if (after.Width() != before.Width() || after.Height() != before.Height()) OnResize();
 }
 
 gdi::Rect Control::PixelBounds() const {
-    const int x = NearestPixel(left_);
-    const int y = NearestPixel(top_);
-    return gdi::Rect::FromSize(x, y, NearestPixel(width_), NearestPixel(height_));
+    return PixelRect(left_, top_, width_, height_);
 }
 
 void Control::SetVisible(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;
     if (!visible && HasFocus()) parent_.TabToNext(false);
-    Invalidate();
+    parent_.InvalidateArea(PixelBounds());
 }
 
 void Control::SetEnabled(bool enabled) {
@@ -100,7 +134,13 @@ bool Control::HasFocus() const {
 
 void Control::SetFocus() { parent_.FocusControl(this); }
 
-void Control::Invalidate() const { parent_.App().Invalidate(); }
+void Control::Invalidate() const {
+    if (visible_) parent_.InvalidateArea(PixelBounds());
+}
+
+void Control::Invalidate(const gdi::Rect& r) const {
+    if (visible_) parent_.InvalidateArea(r.Intersect(PixelBounds()));
+}
 
 bool Control::HitTest(int x, int y) const { return PixelBounds().Contains(x, y); }
 

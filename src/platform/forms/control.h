@@ -84,13 +84,20 @@ public:
     const std::shared_ptr<const backend::CursorImage>& MouseIcon() const { return cursor_; }
     void SetMouseIcon(std::shared_ptr<const backend::CursorImage> icon) { cursor_ = std::move(icon); }
 
-    /// Notes that the screen changed; the next pumping of events shows it.
+    /// Notes that the control's looks changed; the next pumping of events shows it. Nothing to
+    /// show for a hidden control.
     void Invalidate() const;
+    /// Notes that the part r (form pixels) of the control's looks changed.
+    void Invalidate(const gdi::Rect& r) const;
 
     // Called by the toolkit. Mouse coordinates arrive here in form pixels relative to the
     // control's top-left corner; each control converts them to its own scale for its events.
-    /// Draws the control on its form's picture (target is the whole form area).
-    virtual void Paint(gdi::Surface target) = 0;
+    /// Draws the control into target, where the form's top-left pixel lies at origin: target
+    /// may be only a part of the form (origin then lies outside it), and drawing clips to it.
+    virtual void Paint(gdi::Surface target, gdi::Point origin) = 0;
+    /// Whether Paint covers every pixel of the control's rectangle, so that nothing behind it
+    /// shows there.
+    virtual bool Opaque() const { return false; }
     /// Whether form pixel (x, y) belongs to the control; its rectangle unless a shape narrows it.
     virtual bool HitTest(int x, int y) const;
     virtual void HandleMouseDown(const MouseArgs&) {}

@@ -32,12 +32,17 @@ void Form::SetClientSize(double widthTwips, double heightTwips) {
 
 void Form::SetBackColor(gdi::ColorRef color) {
     backColor_ = color;
-    app_.Invalidate();
+    InvalidateArea(rect_.Offset(-rect_.left, -rect_.top));
 }
 
 void Form::SetAutoRedraw(bool autoRedraw) {
     autoRedraw_ = autoRedraw;
-    app_.Invalidate();
+    if (autoRedraw_ && placed_) GrowImage();
+    InvalidateArea(rect_.Offset(-rect_.left, -rect_.top));
+}
+
+void Form::InvalidateArea(const gdi::Rect& r) const {
+    if (visible_) app_.Invalidate(r.Offset(rect_.left, rect_.top));
 }
 
 void Form::Load() {
@@ -78,17 +83,25 @@ void Form::PlaceOnScreen() {
         // A normal form is centred when it is first placed and stays there.
         rect_ = CentredRect();
     }
+    const gdi::Rect before = rect_;
     placed_ = true;
-    if (image_.Width() < rect_.Width() || image_.Height() < rect_.Height()) {
-        // The persistent image grows with the form and keeps what was drawn on it.
-        gdi::OwnedSurface grown(std::max(image_.Width(), rect_.Width()),
-                                std::max(image_.Height(), rect_.Height()), gdi::ToPixel(backColor_));
-        gdi::BitBlt(grown, 0, 0, image_.Width(), image_.Height(), image_.View(), 0, 0,
-                    gdi::Rop::SrcCopy);
-        image_ = std::move(grown);
+    // Only a form that shows or keeps drawings holds a screen-sized image.
+    if (autoRedraw_ || !image_.Empty()) GrowImage();
+    if (visible_) {
+        app_.Invalidate(before);
+        app_.Invalidate(rect_);
     }
+}
+
+void Form::GrowImage() {
+    if (image_.Width() >= rect_.Width() && image_.Height() >= rect_.Height()) return;
+    // The persistent image grows with the form and keeps what was drawn on it.
+    gdi::OwnedSurface grown(std::max(image_.Width(), rect_.Width()),
+                            std::max(image_.Height(), rect_.Height()), gdi::ToPixel(backColor_));
+    gdi::BitBlt(grown, 0, 0, image_.Width(), image_.Height(), image_.View(), 0, 0,
+                gdi::Rop::SrcCopy);
+    image_ = std::move(grown);
     dc_.surface = image_.View();
-    app_.Invalidate();
 }
 
 double Form::ScaleWidth() const { return rect_.Width() * UnitsPerPixel(scaleMode_); }
@@ -98,12 +111,12 @@ double Form::Height() const { return rect_.Height() * double{kTwipsPerPixel}; }
 
 gdi::DeviceContext& Form::Hdc() {
     if (!placed_) PlaceOnScreen();
-    app_.Invalidate();
+    GrowImage();
+    if (autoRedraw_) InvalidateArea(rect_.Offset(-rect_.left, -rect_.top));
     return dc_;
 }
 
 void Form::Refresh() {
-    app_.Invalidate();
     app_.Refresh();
 }
 
@@ -126,7 +139,6 @@ void Form::FocusControl(Control* control) {
     if (control != nullptr && !control->Focusable()) return;
     Control* previous = focused_;
     focused_ = control;
-    app_.Invalidate();
     const bool active = app_.ActiveForm() == this;
     if (active && previous != nullptr) previous->HandleLostFocus();
     // A LostFocus handler may have moved the focus on; only a control still focused gets it.
@@ -152,28 +164,35 @@ void Form::TabToNext(bool backwards) {
     FocusControl(order[static_cast<std::size_t>(i)]);
 }
 
-void Form::Paint(gdi::Surface screen) {
-    if (rect_.Intersect(screen.Bounds()) == rect_) {
-        PaintArea(screen.Subregion(rect_));
-        return;
+void Form::Paint(gdi::Surface screen, const gdi::Rect& area) {
+    const gdi::Rect part = rect_.Intersect(area).Intersect(screen.Bounds());
+    if (part.Empty()) return;
+    const gdi::Surface target = screen.Subregion(part);
+    // Where the form's top-left pixel lies in target: the form and its controls draw as if
+    // target were the whole form, clipped to the part.
+    const gdi::Point origin{rect_.left - part.left, rect_.top - part.top};
+    const gdi::Rect inForm = part.Offset(-rect_.left, -rect_.top);
+    // An opaque control that covers the whole part hides the form and the controls behind it
+    // there (the play field, painted again every frame).
+    auto first = controls_.begin();
+    for (auto it = controls_.begin(); it != controls_.end(); ++it) {
+        const Control& c = **it;
+        if (c.Visible() && c.Opaque() && c.PixelBounds().Intersect(inForm) == inForm) first = it;
     }
-    // A form reaching past the screen is painted whole, then the part on the screen copied.
-    gdi::OwnedSurface whole(rect_.Width(), rect_.Height());
-    PaintArea(whole.View());
-    gdi::BitBlt(screen, rect_.left, rect_.top, rect_.Width(), rect_.Height(), whole.View(), 0, 0,
-                gdi::Rop::SrcCopy);
-}
-
-void Form::PaintArea(gdi::Surface area) {
-    if (area.Empty()) return;
-    if (autoRedraw_) {
-        gdi::BitBlt(area, 0, 0, rect_.Width(), rect_.Height(), image_.View(), 0, 0,
-                    gdi::Rop::SrcCopy);
-    } else {
-        area.Fill(gdi::ToPixel(backColor_));
+    const bool covered = first != controls_.end() && (*first)->Visible() && (*first)->Opaque() &&
+                         (*first)->PixelBounds().Intersect(inForm) == inForm;
+    if (!covered) {
+        if (autoRedraw_ && !image_.Empty()) {
+            gdi::BitBlt(target, origin.x, origin.y, rect_.Width(), rect_.Height(), image_.View(),
+                        0, 0, gdi::Rop::SrcCopy);
+        } else {
+            target.Fill(gdi::ToPixel(backColor_));
+        }
     }
-    for (Control* control : controls_) {
-        if (control->Visible()) control->Paint(area);
+    for (auto it = first; it != controls_.end(); ++it) {
+        Control* control = *it;
+        if (!control->Visible() || control->PixelBounds().Intersect(inForm).Empty()) continue;
+        control->Paint(target, origin);
     }
 }
 

@@ -94,13 +94,18 @@ public:
     virtual void Form_KeyPress(int& /*keyAscii*/) {}
     virtual void Form_KeyUp(int& /*keyCode*/, int /*shift*/) {}
 
+    /// Notes that the part r of the form (form pixels) changed, if the form is on the screen.
+    void InvalidateArea(const gdi::Rect& r) const;
+
     // Called by the Application.
-    void Paint(gdi::Surface screen);
+    /// Paints the part of the form that lies in area (screen pixels) onto screen.
+    void Paint(gdi::Surface screen, const gdi::Rect& area);
     void PlaceOnScreen();
 
 private:
     gdi::Rect CentredRect() const;
-    void PaintArea(gdi::Surface area);
+    // The persistent image, made when the form first needs it, as large as the form.
+    void GrowImage();
 
     Application& app_;
     std::string caption_;

@@ -26,9 +26,9 @@ void Image::FitToPicture() {
     Move(Left(), Top(), FromPixels(picture_.Width()), FromPixels(picture_.Height()));
 }
 
-void Image::Paint(gdi::Surface target) {
+void Image::Paint(gdi::Surface target, gdi::Point origin) {
     if (picture_.Empty()) return;
-    const gdi::Rect b = PixelBounds();
+    const gdi::Rect b = PixelBounds().Offset(origin.x, origin.y);
     if (stretch_) {
         gdi::StretchBlt(target, b.left, b.top, b.Width(), b.Height(), picture_.View(), 0, 0,
                         picture_.Width(), picture_.Height(), gdi::Rop::SrcCopy);

@@ -24,7 +24,7 @@ public:
     void SetStretch(bool stretch);
 
 
-    void Paint(gdi::Surface target) override;
+    void Paint(gdi::Surface target, gdi::Point origin) override;
 
 private:
     void FitToPicture();

@@ -99,8 +99,8 @@ void Label::FitToText() {
     Move(Left(), Top(), width, FromPixels(text.height));
 }
 
-void Label::Paint(gdi::Surface target) {
-    const gdi::Rect bounds = PixelBounds();
+void Label::Paint(gdi::Surface target, gdi::Point origin) {
+    const gdi::Rect bounds = PixelBounds().Offset(origin.x, origin.y);
     if (backStyle_ == BackStyle::Opaque) gdi::FillRect(target, bounds, backColor_);
     gdi::DeviceContext dc;
     dc.surface = target;

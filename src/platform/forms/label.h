@@ -53,7 +53,7 @@ public:
     void SetUseMnemonic(bool useMnemonic);
 
 
-    void Paint(gdi::Surface target) override;
+    void Paint(gdi::Surface target, gdi::Point origin) override;
 
 private:
     void FontChanged();

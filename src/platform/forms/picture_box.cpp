@@ -1,6 +1,7 @@
 #include "platform/forms/picture_box.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
@@ -8,8 +9,15 @@
 #include "platform/gdi/draw.h"
 #include "platform/gdi/sys_colors.h"
 #include "platform/vb/numbers.h"
+#include "platform/vb/runtime_error.h"
 
 namespace zv::forms {
+
+namespace {
+// The most pixels a picture box's image holds: 256 MiB, a picture of 8192 x 8192 pixels, more
+// than a screen's worth on any display.
+constexpr std::int64_t kMaxImagePixels = std::int64_t{8192} * 8192;
+}  // namespace
 
 void DrawSunkenBorder(gdi::Surface target, gdi::Rect r) {
     const struct {
@@ -83,7 +91,7 @@ void PictureBox::SetPicture(gdi::OwnedSurface picture) {
 }
 
 gdi::DeviceContext& PictureBox::Hdc() {
-    Invalidate();
+    Invalidate(InnerPixelBounds());  // drawing changes the image, not the border
     return dc_;
 }
 
@@ -95,8 +103,9 @@ void PictureBox::Cls() {
     Invalidate();
 }
 
+// By the run time's rule: a coordinate beyond 32-bit whole numbers is error 6 (Overflow).
 int PictureBox::UnitsToPixel(double units) const {
-    return static_cast<int>(vb::RoundHalfEven(units / UnitsPerPixel(scaleMode_)));
+    return vb::CLng(units / UnitsPerPixel(scaleMode_));
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2) {
@@ -115,6 +124,11 @@ void PictureBox::GrowImage() {
     const int width = std::max({image_.Width(), inner.Width(), picture_.Width()});
     const int height = std::max({image_.Height(), inner.Height(), picture_.Height()});
     if (width == image_.Width() && height == image_.Height()) return;
+    // A box sized out of all proportion (from a layout value) would ask for more memory than
+    // any screen's picture needs: the run time's error 7 rather than an allocation that fails.
+    if (std::int64_t{width} * height > kMaxImagePixels) {
+        throw vb::RuntimeError(vb::ErrorNumber::OutOfMemory);
+    }
     // The new part takes the back colour; what was drawn stays.
     gdi::OwnedSurface grown(width, height, gdi::ToPixel(backColor_));
     gdi::BitBlt(grown, 0, 0, image_.Width(), image_.Height(), image_.View(), 0, 0,
@@ -127,9 +141,11 @@ void PictureBox::OnResize() {
     GrowImage();
 }
 
-void PictureBox::Paint(gdi::Surface target) {
-    if (borderStyle_ != BorderStyle::None) DrawSunkenBorder(target, PixelBounds());
-    const gdi::Rect inner = InnerPixelBounds();
+void PictureBox::Paint(gdi::Surface target, gdi::Point origin) {
+    if (borderStyle_ != BorderStyle::None) {
+        DrawSunkenBorder(target, PixelBounds().Offset(origin.x, origin.y));
+    }
+    const gdi::Rect inner = InnerPixelBounds().Offset(origin.x, origin.y);
     gdi::BitBlt(target, inner.left, inner.top, inner.Width(), inner.Height(), image_.View(), 0, 0,
                 gdi::Rop::SrcCopy);
 }

@@ -84,7 +84,8 @@ public:
     std::function<void(int& keyAscii)> onKeyPress;
     std::function<void(int& keyCode, int shift)> onKeyUp;
 
-    void Paint(gdi::Surface target) override;
+    void Paint(gdi::Surface target, gdi::Point origin) override;
+    bool Opaque() const override { return true; }
     bool CanFocus() const override { return true; }
     void HandleKeyDown(int& keyCode, int shift) override;
     void HandleKeyPress(int& keyAscii) override;

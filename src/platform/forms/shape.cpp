@@ -56,8 +56,8 @@ void Shape::SetBorderColor(gdi::ColorRef color) {
     Invalidate();
 }
 
-void Shape::Paint(gdi::Surface target) {
-    const gdi::Rect bounds = PixelBounds();
+void Shape::Paint(gdi::Surface target, gdi::Point origin) {
+    const gdi::Rect bounds = PixelBounds().Offset(origin.x, origin.y);
     if (bounds.Empty()) return;
     if (kind_ == ShapeKind::Rectangle) {
         PaintRectangle(target, bounds);

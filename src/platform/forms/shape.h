@@ -27,7 +27,7 @@ public:
     gdi::ColorRef BorderColor() const { return borderColor_; }
     void SetBorderColor(gdi::ColorRef color);
 
-    void Paint(gdi::Surface target) override;
+    void Paint(gdi::Surface target, gdi::Point origin) override;
     bool HitTest(int, int) const override { return false; }
 
 private:

@@ -256,15 +256,15 @@ void TextBox::ScrollToCaret(const std::vector<int>& offsets, int visibleWidth) {
     scroll_ = std::clamp(scroll_, 0, std::max(0, offsets.back() - (visibleWidth - 1)));
 }
 
-void TextBox::Paint(gdi::Surface target) {
-    const gdi::Rect bounds = PixelBounds();
+void TextBox::Paint(gdi::Surface target, gdi::Point origin) {
+    const gdi::Rect bounds = PixelBounds().Offset(origin.x, origin.y);
     if (borderStyle_ != BorderStyle::None) DrawSunkenBorder(target, bounds);
     const int border = BorderPixels(borderStyle_);
     gdi::FillRect(
         target,
         {bounds.left + border, bounds.top + border, bounds.right - border, bounds.bottom - border},
         backColor_);
-    const gdi::Rect area = TextArea();
+    const gdi::Rect area = TextArea().Offset(origin.x, origin.y);
     if (area.Empty()) return;
     const std::vector<int> offsets = CaretOffsets();
     ScrollToCaret(offsets, area.Width());

@@ -59,7 +59,7 @@ public:
     /// Raised after every change of the text.
     std::function<void()> onChange;
 
-    void Paint(gdi::Surface target) override;
+    void Paint(gdi::Surface target, gdi::Point origin) override;
     bool CanFocus() const override { return true; }
     bool TakesText() const override { return true; }
     void HandleMouseDown(const MouseArgs& args) override;

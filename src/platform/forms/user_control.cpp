@@ -99,8 +99,8 @@ void UserControl::OnResize() {
     UserControl_Resize();
 }
 
-void UserControl::Paint(gdi::Surface target) {
-    const gdi::Rect bounds = PixelBounds();
+void UserControl::Paint(gdi::Surface target, gdi::Point origin) {
+    const gdi::Rect bounds = PixelBounds().Offset(origin.x, origin.y);
     if (region_) {
         region_->CopyThrough(target, bounds.left, bounds.top, image_.View());
     } else {

@@ -75,7 +75,7 @@ public:
     void SendKeys(std::string_view keys);
 
     // Control
-    void Paint(gdi::Surface target) override;
+    void Paint(gdi::Surface target, gdi::Point origin) override;
     bool HitTest(int x, int y) const override;
     bool CanFocus() const override { return canGetFocus_; }
     char32_t AccessKey() const override { return accessKey_; }

@@ -103,7 +103,7 @@ bool ClipAxis(int d, int s, int n, int dExt, int sExt, Span& out) {
 
 // A copy this large (a screen) is bound by memory traffic: it goes out with streaming stores,
 // which write the destination without reading it into the cache first.
-constexpr std::size_t kStreamingBytes = std::size_t{1} << 20;
+constexpr std::size_t kStreamingBytes = std::size_t{1} << 25;
 
 void StreamRows(Pixel* d, int dPitch, const Pixel* s, int sPitch, int width, int height) {
 #if defined(__SSE2__)

@@ -41,29 +41,47 @@ private:
     int fd_;
 };
 
-std::string ReadWholeFile(const fs::path& path, const std::string& name) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) {
-        bool missing = errno == ENOENT || errno == ENOTDIR || errno == EISDIR;
-        throw RuntimeError(missing ? ErrorNumber::FileNotFound : ErrorNumber::PathFileAccessError,
-                           name);
+FileRead KindOf(const struct stat& info, std::uintmax_t maxBytes) {
+    if (S_ISDIR(info.st_mode)) return FileRead::Directory;
+    if (!S_ISREG(info.st_mode)) return FileRead::NotRegular;
+    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        return FileRead::TooLarge;
     }
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) {
-        throw RuntimeError(ErrorNumber::PathFileAccessError, name);
-    }
-    if (S_ISDIR(info.st_mode)) throw RuntimeError(ErrorNumber::FileNotFound, name);
+    return FileRead::Read;
+}
 
-    std::string content;
+FileRead OpenFailure(int error) {
+    if (error == ENOENT || error == ENOTDIR) return FileRead::Missing;
+    if (error == EISDIR) return FileRead::Directory;
+    return FileRead::Failed;
+}
+
+FileRead ReadOpenFile(int fd, std::uintmax_t maxBytes, std::string& content) {
     std::array<char, 65536> buffer{};
     for (;;) {
-        ssize_t n = ::read(file.Get(), buffer.data(), buffer.size());
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw RuntimeError(ErrorNumber::PathFileAccessError, name);
-        if (n == 0) break;
+        if (n < 0) return FileRead::Failed;
+        if (n == 0) return FileRead::Read;
         content.append(buffer.data(), static_cast<std::size_t>(n));
+        if (content.size() > maxBytes) return FileRead::TooLarge;
     }
-    return content;
+}
+
+std::string ReadWholeFile(const fs::path& path, const std::string& name) {
+    std::string content;
+    switch (ReadOrdinaryFile(path, kMaxDataFileBytes, content)) {
+        case FileRead::Read:
+            return content;
+        case FileRead::Missing:
+        case FileRead::Directory:
+            throw RuntimeError(ErrorNumber::FileNotFound, name);
+        case FileRead::NotRegular:
+        case FileRead::TooLarge:
+        case FileRead::Failed:
+            break;
+    }
+    throw RuntimeError(ErrorNumber::PathFileAccessError, name);
 }
 
 // Writes all of content; returns errno of the failure, or 0.
@@ -92,6 +110,24 @@ void SyncFolder(const fs::path& path) {
 }
 
 }  // namespace
+
+FileRead ReadOrdinaryFile(const fs::path& path, std::uintmax_t maxBytes, std::string& content) {
+    content.clear();
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return OpenFailure(errno);
+    if (const FileRead kind = KindOf(info, maxBytes); kind != FileRead::Read) return kind;
+
+    // Without blocking: a pipe swapped in since the look above opens at once, and is refused.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0) return OpenFailure(errno);
+    if (::fstat(file.Get(), &info) != 0) return FileRead::Failed;
+    if (const FileRead kind = KindOf(info, maxBytes); kind != FileRead::Read) return kind;
+
+    content.reserve(static_cast<std::size_t>(info.st_size));
+    const FileRead result = ReadOpenFile(file.Get(), maxBytes, content);
+    if (result != FileRead::Read) content.clear();
+    return result;
+}
 
 Reader Reader::Open(const fs::path& path) {
     std::string name = path.string();

@@ -12,6 +12,32 @@
 
 namespace zv::vb {
 
+/// @brief The largest data file read: the largest the game writes, the high-score table, is
+/// well under a kilobyte, so a file over a mebibyte is none of its files.
+inline constexpr std::uintmax_t kMaxDataFileBytes = std::uintmax_t{1} << 20;
+
+/// @brief What ReadOrdinaryFile found.
+enum class FileRead {
+    Read,        ///< the content is the whole file
+    Missing,     ///< no such file, or a path through something that is no folder
+    Directory,   ///< a folder
+    NotRegular,  ///< a named pipe, a device, a socket: nothing that is read like a file
+    TooLarge,    ///< more bytes than the caller takes
+    Failed,      ///< anything else (no permission, a name too long, a read error)
+};
+
+/// @brief Reads the whole of an ordinary file of at most maxBytes into content, without ever
+/// waiting on it.
+///
+/// A named pipe would make the reader wait for a writer, a device such as /dev/zero would never
+/// end: the path is looked at first (links followed) and only an ordinary file is opened; it is
+/// opened without blocking and looked at again through the open file, so that a pipe put in its
+/// place meanwhile is refused as well. The size is checked before anything is read, and the
+/// reading stops past maxBytes should the file grow meanwhile. content is left empty unless
+/// the result is FileRead::Read.
+FileRead ReadOrdinaryFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                          std::string& content);
+
 /// @brief Reads the values of a data file one at a time, in file order.
 ///
 /// The syntax: values are separated by a comma or a line end (CR LF, LF or CR). Blanks (space,
@@ -37,8 +63,10 @@ namespace zv::vb {
 /// a double is error 6. Every error thrown carries the file's name.
 class Reader {
 public:
-    /// @brief Reads the whole file at path. A missing file, or a directory, is error 53 (File
-    /// not found); any other failure to open or read it is error 75 (Path/File access error).
+    /// @brief Reads the whole file at path (ReadOrdinaryFile, up to kMaxDataFileBytes). A
+    /// missing file, or a directory, is error 53 (File not found); anything else that is no
+    /// ordinary file (a named pipe, a device, a socket), a file larger than kMaxDataFileBytes,
+    /// and any other failure to open or read it are error 75 (Path/File access error).
     static Reader Open(const std::filesystem::path& path);
 
     /// @brief Reads from content, the whole text of a file; fileName names it in errors.

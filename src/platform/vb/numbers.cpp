@@ -131,6 +131,12 @@ std::uint8_t CByte(double x) {
     return static_cast<std::uint8_t>(RoundedInRange(x, 0.0, 255.0));
 }
 
+float CSng(double x) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (!(x >= -kLargest && x <= kLargest)) ThrowOverflow();
+    return static_cast<float>(x);
+}
+
 double Int(double x) {
     return std::floor(x);
 }

@@ -17,6 +17,9 @@ std::int16_t CInt(double x);
 std::int32_t CLng(double x);
 /// To an 8-bit unsigned integer (CByte); error 6 outside 0 to 255.
 std::uint8_t CByte(double x);
+/// To a single-precision number (CSng), the nearest one; error 6 beyond the single range
+/// (about 3.4E+38 either way) or for NaN.
+float CSng(double x);
 
 /// The largest whole number not above x (Int).
 double Int(double x);

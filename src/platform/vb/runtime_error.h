@@ -8,10 +8,13 @@ namespace zv::vb {
 
 /// @brief The run time's error numbers that the game can meet.
 enum class ErrorNumber : int {
+    InvalidProcedureCall = 5,
     Overflow = 6,
+    OutOfMemory = 7,
     SubscriptOutOfRange = 9,
     DivisionByZero = 11,
     TypeMismatch = 13,
+    OutOfStackSpace = 28,
     FileNotFound = 53,
     InputPastEndOfFile = 62,
     PermissionDenied = 70,

@@ -1,0 +1,139 @@
+// CPU and memory of a running game, as a player's desktop runs it: the real screens on the SDL
+// backend, full screen, on a copy of the program folder. The main menu's "New Game" is clicked
+// through SDL's event queue; once the opening reveal is over, the process's CPU time is measured
+// for a while, then a close request ends the program. Run it under a display of the size to
+// measure, e.g.
+//   Xvfb :99 -screen 0 1920x1080x24 & DISPLAY=:99 zv_game_cpu_bench [seconds]
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include "frontend/game_screens.h"
+#include "frontend/meniu_principal.h"
+#include "platform/backend/sdl_backend.h"
+#include "platform/forms/application.h"
+#include "platform/run_program.h"
+#include "shared/game_context.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A line of /proc/self/status, e.g. "VmRSS", in MB.
+double StatusMegabytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+    }
+    return 0;
+}
+
+void Push(SDL_Event e) {
+    if (SDL_PushEvent(&e) != 1) std::fprintf(stderr, "cannot push an event: %s\n", SDL_GetError());
+}
+
+void ClickAt(SDL_Window* window, int x, int y) {
+    const Uint32 id = SDL_GetWindowID(window);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = id;
+    move.motion.x = x;
+    move.motion.y = y;
+    Push(move);
+    for (const Uint32 type : {Uint32{SDL_MOUSEBUTTONDOWN}, Uint32{SDL_MOUSEBUTTONUP}}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        Push(e);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    const fs::path folder = fs::temp_directory_path() / "zv_game_cpu_bench";
+    try {
+        fs::remove_all(folder);
+        fs::copy(ZV_PROGRAM_FOLDER, folder, fs::copy_options::recursive);
+
+        zv::backend::SdlBackend backend;
+        zv::forms::Application app(backend);
+        zv::GameContext context(app, folder);
+        zv::GameScreens screens(context);
+        zv::MeniuPrincipal& menu = screens.Menu();
+        menu.Show();
+        app.DoEvents();
+        const double reveal = context.records.levelParams.RevealTime.ToNumber() / 1000.0;
+        std::printf("logical screen %d x %d, level %d (reveal %.1f s), frame delay %d ms\n",
+                    backend.ScreenWidth(), backend.ScreenHeight(),
+                    int{context.records.settings.Difficulty}, reveal,
+                    int{context.records.settings.FrameDelay});
+
+        const zv::gdi::Rect button = menu.Butoane[1].PixelBounds();
+        ClickAt(backend.Window(), (button.left + button.right) / 2,
+                (button.top + button.bottom) / 2);
+
+        std::atomic<bool> done = false;
+        double cpu = 0;
+        double wall = 0;
+        double rss = 0;
+        std::thread meter([&] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(reveal + 1.5));
+            const double cpu0 = CpuSeconds();
+            const double wall0 = WallSeconds();
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+            cpu = CpuSeconds() - cpu0;
+            wall = WallSeconds() - wall0;
+            rss = StatusMegabytes("VmRSS");
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            Push(quit);
+            done = true;
+        });
+        const int code = zv::RunProgram(app, [&]() -> zv::forms::Form& { return menu; });
+        meter.join();
+        if (!done || code != 0) {
+            std::fprintf(stderr, "the game ended early (status %d)\n", code);
+            return 1;
+        }
+        std::printf("running game: cpu %.3f s of %.3f s wall = %.1f%% of a core; "
+                    "resident %.1f MB (peak %.1f MB)\n",
+                    cpu, wall, 100.0 * cpu / wall, rss, StatusMegabytes("VmHWM"));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zv_game_cpu_bench: %s\n", e.what());
+        return 1;
+    }
+    fs::remove_all(folder);
+    return 0;
+}
