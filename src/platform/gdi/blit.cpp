@@ -101,8 +101,10 @@ bool ClipAxis(int d, int s, int n, int dExt, int sExt, Span& out) {
     return true;
 }
 
-// A copy this large (a screen) is bound by memory traffic: it goes out with streaming stores,
-// which write the destination without reading it into the cache first.
+// A copy this large (several 4K screens) is bound by memory traffic: it goes out with
+// streaming stores, which write the destination without reading it into the cache first.
+// A screen's copies stay in the cache, since the play loop reads each one again at once (the
+// scene into the frame, the frame into the field, the field into the screen).
 constexpr std::size_t kStreamingBytes = std::size_t{1} << 25;
 
 void StreamRows(Pixel* d, int dPitch, const Pixel* s, int sPitch, int width, int height) {
