@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/backend/sdl_keys.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
+#include "support/child_process.h"
 
 namespace zv::backend {
 namespace {
@@ -690,9 +692,19 @@ TEST_F(SdlBackendTest, MouseEventsCarryTheShiftState) {
     EXPECT_EQ(event, Event(MouseUp{3, 4, kLeftButton, kShiftMask | kCtrlMask}));
 }
 
-// SDL's invisible drivers have no pointer; this one needs a display (Xvfb will do).
+// SDL's invisible drivers have no pointer: this one needs a real X display.
 TEST_F(SdlBackendTest, CursorIsMadeOnceAndRemadeWhenItsPictureChanges) {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display for pointer pictures";
+    // Without a display of the machine's, an X server of the test's own.
+    struct OwnDisplay {
+        std::optional<testing_support::VirtualDisplay> server;
+        ~OwnDisplay() {
+            if (server) unsetenv("DISPLAY");
+        }
+    } own;
+    if (std::getenv("DISPLAY") == nullptr) {
+        own.server.emplace();
+        setenv("DISPLAY", own.server->Name().c_str(), 1);
+    }
     unsetenv("SDL_VIDEODRIVER");
     SdlBackend backend(Windowed(64, 48));
     CursorImage image;
