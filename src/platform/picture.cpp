@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/vb/datafile.h"
 #include "platform/vb/runtime_error.h"
@@ -27,12 +30,104 @@ struct SourceDeleter {
 };
 using SourcePtr = std::unique_ptr<SDL_RWops, SourceDeleter>;
 
+using Decoder = SurfacePtr (*)(std::span<const std::uint8_t>);
+
 // A picture's format, by its signature, and the size its header claims.
 struct PictureHeader {
-    SDL_Surface* (*decode)(SDL_RWops*) = nullptr;
+    Decoder decode = nullptr;
     std::int64_t width = 0;
     std::int64_t height = 0;
 };
+
+bool SizeAllowed(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
+}
+
+template <SDL_Surface* (*Load)(SDL_RWops*)>
+SurfacePtr DecodeWithSdl(std::span<const std::uint8_t> bytes) {
+    const SourcePtr source(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    if (!source) return nullptr;
+    return SurfacePtr(Load(source.get()));
+}
+
+// GIF pictures are decoded with giflib rather than SDL_image, whose GIF reader writes outside
+// its buffers on some damaged files. The result is what SDL_image gives for the same file: the
+// first image at its own size, each pixel its colour-table entry (the transparent one too).
+struct GifInput {
+    std::span<const std::uint8_t> bytes;
+    std::size_t pos = 0;
+};
+
+int ReadGifBytes(GifFileType* gif, GifByteType* to, int count) {
+    auto& input = *static_cast<GifInput*>(gif->UserData);
+    const std::size_t n = std::min(input.bytes.size() - input.pos, static_cast<std::size_t>(count));
+    std::copy_n(input.bytes.begin() + static_cast<std::ptrdiff_t>(input.pos), n, to);
+    input.pos += n;
+    return static_cast<int>(n);
+}
+
+struct GifDeleter {
+    void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
+};
+
+SurfacePtr DecodeGif(std::span<const std::uint8_t> bytes) {
+    GifInput input{bytes};
+    const std::unique_ptr<GifFileType, GifDeleter> gif(DGifOpen(&input, ReadGifBytes, nullptr));
+    if (!gif) return nullptr;
+    for (;;) {
+        GifRecordType record{};
+        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) return nullptr;
+        if (record == TERMINATE_RECORD_TYPE) return nullptr;  // no image
+        if (record == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return nullptr;
+            while (block != nullptr) {
+                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return nullptr;
+            }
+            continue;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE) return nullptr;
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return nullptr;
+        break;
+    }
+    const GifImageDesc& image = gif->Image;
+    const ColorMapObject* colours = image.ColorMap != nullptr ? image.ColorMap : gif->SColorMap;
+    if (colours == nullptr || !SizeAllowed(image.Width, image.Height)) return nullptr;
+
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, image.Width, image.Height, 8, SDL_PIXELFORMAT_INDEX8));
+    if (!surface) return nullptr;
+    std::array<SDL_Color, 256> palette{};
+    palette.fill(SDL_Color{0, 0, 0, 255});
+    const int count = std::min(colours->ColorCount, 256);
+    for (int i = 0; i < count; ++i) {
+        const GifColorType& c = colours->Colors[i];
+        palette[static_cast<std::size_t>(i)] = SDL_Color{c.Red, c.Green, c.Blue, 255};
+    }
+    SDL_SetPaletteColors(surface->format->palette, palette.data(), 0, 256);
+
+    // An interlaced image comes in four passes over the rows.
+    const auto decodeRow = [&](int y) {
+        auto* row = static_cast<GifPixelType*>(surface->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        return DGifGetLine(gif.get(), row, image.Width) != GIF_ERROR;
+    };
+    if (image.Interlace) {
+        constexpr std::array<std::pair<int, int>, 4> kPasses{{{0, 8}, {4, 8}, {2, 4}, {1, 2}}};
+        for (const auto& [first, step] : kPasses) {
+            for (int y = first; y < image.Height; y += step) {
+                if (!decodeRow(y)) return nullptr;
+            }
+        }
+    } else {
+        for (int y = 0; y < image.Height; ++y) {
+            if (!decodeRow(y)) return nullptr;
+        }
+    }
+    return surface;
+}
 
 std::uint32_t Le16(std::span<const std::uint8_t> b, std::size_t at) {
     return b[at] | (std::uint32_t{b[at + 1]} << 8);
@@ -56,10 +151,10 @@ bool StartsWith(std::span<const std::uint8_t> b, std::string_view signature) {
 // others, a negative height meaning rows stored top-down.
 std::optional<PictureHeader> BmpHeader(std::span<const std::uint8_t> b) {
     if (b.size() < 26) return std::nullopt;
-    if (Le32(b, 14) == 12) return PictureHeader{IMG_LoadBMP_RW, Le16(b, 18), Le16(b, 20)};
+    if (Le32(b, 14) == 12) return PictureHeader{DecodeWithSdl<IMG_LoadBMP_RW>, Le16(b, 18), Le16(b, 20)};
     const auto width = static_cast<std::int32_t>(Le32(b, 18));
     const auto height = static_cast<std::int32_t>(Le32(b, 22));
-    return PictureHeader{IMG_LoadBMP_RW, width, std::abs(std::int64_t{height})};
+    return PictureHeader{DecodeWithSdl<IMG_LoadBMP_RW>, width, std::abs(std::int64_t{height})};
 }
 
 // The decoder reads the first image: its size is in the first image descriptor, found past the
@@ -77,7 +172,7 @@ std::optional<PictureHeader> GifHeader(std::span<const std::uint8_t> b) {
             ++pos;
         } else if (c == ',') {
             if (b.size() - pos < 8) return std::nullopt;
-            return PictureHeader{IMG_LoadGIF_RW, Le16(b, pos + 4), Le16(b, pos + 6)};
+            return PictureHeader{DecodeGif, Le16(b, pos + 4), Le16(b, pos + 6)};
         }
     }
     return std::nullopt;
@@ -99,7 +194,7 @@ std::optional<PictureHeader> JpegHeader(std::span<const std::uint8_t> b) {
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (b.size() - pos < 7) return std::nullopt;
-            return PictureHeader{IMG_LoadJPG_RW, Be16(b, pos + 5), Be16(b, pos + 3)};
+            return PictureHeader{DecodeWithSdl<IMG_LoadJPG_RW>, Be16(b, pos + 5), Be16(b, pos + 3)};
         }
         if (b.size() - pos < 2) return std::nullopt;
         pos += std::max<std::size_t>(Be16(b, pos), 2);
@@ -118,7 +213,7 @@ std::optional<PictureHeader> PngHeader(std::span<const std::uint8_t> b) {
         pos += 12 + std::size_t{Be32(b, pos)};
         if (end) break;
     }
-    return PictureHeader{IMG_LoadPNG_RW, Be32(b, 16), Be32(b, 20)};
+    return PictureHeader{DecodeWithSdl<IMG_LoadPNG_RW>, Be32(b, 16), Be32(b, 20)};
 }
 
 std::optional<PictureHeader> ReadHeader(std::span<const std::uint8_t> b) {
@@ -127,11 +222,6 @@ std::optional<PictureHeader> ReadHeader(std::span<const std::uint8_t> b) {
     if (StartsWith(b, "\xFF\xD8")) return JpegHeader(b);
     if (StartsWith(b, "\x89PNG\r\n\x1A\n")) return PngHeader(b);
     return std::nullopt;
-}
-
-bool SizeAllowed(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-           width * height <= kMaxPicturePixels;
 }
 
 }  // namespace
@@ -167,9 +257,7 @@ gdi::OwnedSurface LoadPictureFromMemory(std::span<const std::uint8_t> bytes,
     const std::optional<PictureHeader> header = ReadHeader(bytes);
     if (!header || !SizeAllowed(header->width, header->height)) throw invalid();
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) throw invalid();
-    const SourcePtr source(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
-    if (!source) throw invalid();
-    SurfacePtr loaded(header->decode(source.get()));
+    SurfacePtr loaded = header->decode(bytes);
     if (!loaded || !SizeAllowed(loaded->w, loaded->h)) throw invalid();
 
     SurfacePtr xrgb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_XRGB8888, 0));

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,50 @@ TEST(PictureTest, RecognisesTheFormatByContentNotByName) {
     fs::copy_file(kFixtures / "pixels.png", misnamed, fs::copy_options::overwrite_existing);
     EXPECT_EQ(LoadPicture(misnamed), LoadPicture(kFixtures / "pixels.png"));
 }
+
+// The GIF fixtures hold 16-colour images whose pixel (x, y) is entry (7x + 3y + seed) mod 16 of
+// their colour table: entry i is (16i, 255 - 16i, 5i) in the file's global table and
+// (200, 10i, 255 - 3i) in the local table of local_table.gif.
+struct GifCase {
+    const char* file;
+    int width;
+    int height;
+    int seed;
+    bool localTable;
+    friend void PrintTo(const GifCase& c, std::ostream* os) { *os << c.file; }
+};
+
+class GifPictureTest : public testing::TestWithParam<GifCase> {};
+
+TEST_P(GifPictureTest, TheFirstImageAtItsOwnSizeInItsTablesColours) {
+    const GifCase& c = GetParam();
+    const gdi::OwnedSurface p = LoadPicture(kFixtures / c.file);
+    ASSERT_EQ(p.Width(), c.width);
+    ASSERT_EQ(p.Height(), c.height);
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            const auto i = static_cast<std::uint8_t>((7 * x + 3 * y + c.seed) % 16);
+            const gdi::Pixel want =
+                c.localTable ? Rgb(200, static_cast<std::uint8_t>(10 * i),
+                                   static_cast<std::uint8_t>(255 - 3 * i))
+                             : Rgb(static_cast<std::uint8_t>(16 * i),
+                                   static_cast<std::uint8_t>(255 - 16 * i),
+                                   static_cast<std::uint8_t>(5 * i));
+            ASSERT_EQ(p.At(x, y), want) << "at (" << x << ", " << y << ")";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GifPictureTest,
+    testing::Values(GifCase{"interlaced.gif", 37, 23, 1, false},  // rows in four passes
+                    GifCase{"two_frames.gif", 30, 30, 3, false},  // the second frame unread
+                    // 20 x 10 at (5, 7) of a 60 x 40 screen, its transparent entry 3 kept
+                    GifCase{"local_table.gif", 20, 10, 2, true}),
+    [](const testing::TestParamInfo<GifCase>& param) {
+        std::string name = param.param.file;
+        return name.substr(0, name.find('.'));
+    });
 
 TEST(PictureTest, MissingFileIsError53) {
     EXPECT_EQ(LoadError(kFixtures / "no_such_picture.gif"), vb::ErrorNumber::FileNotFound);
@@ -285,6 +330,16 @@ TEST(PictureFromMemoryTest, APngCutShortIsError481) {
     Bytes noEnd = png;
     noEnd.resize(png.size() - 12);  // without the end chunk
     EXPECT_EQ(MemoryLoadError(noEnd), vb::ErrorNumber::InvalidPicture);
+}
+
+TEST(PictureFromMemoryTest, AGifCutShortIsError481) {
+    const Bytes gif = ReadBytes(kFixtures / "interlaced.gif");
+    // Every length from the screen descriptor to the middle of the image data.
+    for (std::size_t size = 13; size + 20 < gif.size(); ++size) {
+        EXPECT_EQ(MemoryLoadError(Bytes(gif.begin(), gif.begin() + static_cast<long>(size))),
+                  vb::ErrorNumber::InvalidPicture)
+            << size << " bytes";
+    }
 }
 
 TEST(PictureTest, APictureAsWideAsTheLimitLoads) {

@@ -345,7 +345,11 @@ Canvas WinPicture() {
         const float y = scatter.Range(6, 250);
         const float angle = scatter.Range(0, kPi);
         const Color c = colours[static_cast<std::size_t>(i) % colours.size()];
-        screens::DrawConfetti(canvas, x, y, scatter.Range(5, 10), scatter.Range(3, 5), angle, c);
+        // Taken from the scatter one at a time: compilers work out a call's arguments in
+        // different orders.
+        const float h = scatter.Range(3, 5);
+        const float w = scatter.Range(5, 10);
+        screens::DrawConfetti(canvas, x, y, w, h, angle, c);
     }
     const std::array<std::array<float, 3>, 6> stars{
         {{40, 40, 30}, {470, 36, 34}, {30, 200, 22}, {482, 196, 24}, {120, 22, 18}, {392, 24, 18}}};
