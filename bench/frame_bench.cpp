@@ -14,6 +14,7 @@
 #include "platform/forms/application.h"
 #include "platform/picture.h"
 #include "platform/vb/numbers.h"
+#include "play/board_cells.h"
 #include "play/functii.h"
 #include "play/game.h"
 #include "shared/game_context.h"
@@ -173,7 +174,7 @@ std::vector<Blit> FrameBlits(const PlayScreen& play, bool uncovered, SDL_Surface
             const double left = g.BoardX + (row % 2) * cellW / 2 + column * cellW;
             const double top = row * g.CellH;
             if (uncovered) {
-                const int color = (-game.board.Board(column, row)) & 63;
+                const int color = zv::BallColorOf(game.board.Board(column, row));
                 blits.push_back(
                     {balls, ballFrom(color, game.board.AnimFrame(column, row)),
                      RectOf(left + cellW / 2 - ballW / 2, top + g.CellH * margin, ballW, ballH)});

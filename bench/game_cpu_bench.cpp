@@ -57,13 +57,14 @@ void Push(SDL_Event e) {
     if (SDL_PushEvent(&e) != 1) std::fprintf(stderr, "cannot push an event: %s\n", SDL_GetError());
 }
 
-void ClickAt(SDL_Window* window, int x, int y) {
+// Moves the pointer to the window pixel `at` and clicks the left button there.
+void ClickAt(SDL_Window* window, zv::gdi::Point at) {
     const Uint32 id = SDL_GetWindowID(window);
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
     move.motion.windowID = id;
-    move.motion.x = x;
-    move.motion.y = y;
+    move.motion.x = at.x;
+    move.motion.y = at.y;
     Push(move);
     for (const Uint32 type : {Uint32{SDL_MOUSEBUTTONDOWN}, Uint32{SDL_MOUSEBUTTONUP}}) {
         SDL_Event e{};
@@ -72,8 +73,8 @@ void ClickAt(SDL_Window* window, int x, int y) {
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
+        e.button.x = at.x;
+        e.button.y = at.y;
         Push(e);
     }
 }
@@ -101,8 +102,8 @@ int main(int argc, char** argv) {
                     int{context.records.settings.FrameDelay});
 
         const zv::gdi::Rect button = menu.Butoane[1].PixelBounds();
-        ClickAt(backend.Window(), (button.left + button.right) / 2,
-                (button.top + button.bottom) / 2);
+        ClickAt(backend.Window(),
+                {(button.left + button.right) / 2, (button.top + button.bottom) / 2});
 
         std::atomic<bool> done = false;
         double cpu = 0;

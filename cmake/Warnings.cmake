@@ -7,8 +7,3 @@ target_compile_options(zv_warnings INTERFACE
   # g++ 12 at -O3 reports overlaps inside std::string's own concatenation that cannot happen
   # (GCC bug 105329); the warning says nothing about our code.
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
-
-if(ZV_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
-endif()

@@ -1,28 +1,43 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang++ in build-fuzz/ and runs them, one after the other.
+# Builds the fuzz targets with clang++ in build-fuzz/ (the <build> below) and runs them, one
+# after the other.
 #
-#   scripts/fuzz.sh [--target NAME]... [seconds] [libFuzzer options...]
+#   scripts/fuzz.sh [--build DIR] [--target NAME]... [seconds] [libFuzzer options...]
+#
+# --build DIR uses a clang build folder configured with -DZV_BUILD_FUZZ=ON by the caller (as
+# scripts/test.sh does with its sanitizer build) instead of build-fuzz/.
 #
 # Targets: datafile (the data-file reader and writer), picture (the picture loader), property_bag
 # (the button's stored property bags) and help (the help text's parser and its layout). Without
 # --target every target runs, each for the given number of seconds (default 20).
 #
 # Each target starts from its seed files: those checked in under fuzz/corpus/<target>/ and those
-# taken from the build at run time into build-fuzz/seeds/<target>/ (the program folder's pictures
+# taken from the build at run time into <build>/seeds/<target>/ (the program folder's pictures
 # and help file, the stored designs of the screens' buttons). New inputs go to
-# build-fuzz/corpus/<target>/ (the seeds stay as they are), crashing inputs to
-# build-fuzz/artifacts/<target>-*. Inputs stay below a size of each target's own (1 KiB for the
+# <build>/corpus/<target>/ (the seeds stay as they are), crashing inputs to
+# <build>/artifacts/<target>-*. Inputs stay below a size of each target's own (1 KiB for the
 # data files, 64 KiB for pictures: larger seeds are read cut to it); a later -max_len=N overrides
 # that. Exits non-zero when the fuzzer finds a crash in any target.
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 [--target datafile|picture|property_bag|help]... [seconds] [libFuzzer options...]" >&2
+    echo "usage: $0 [--build DIR] [--target datafile|picture|property_bag|help]... [seconds]" \
+        "[libFuzzer options...]" >&2
     exit 2
 }
 
 declare -A max_len=([datafile]=1024 [picture]=65536 [property_bag]=4096 [help]=8192)
 all_targets=(datafile picture property_bag help)
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-fuzz"
+configure=1
+if [[ "${1:-}" == --build ]]; then
+    [[ -n "${2:-}" ]] || usage
+    build="$(cd "$2" && pwd)"
+    configure=0
+    shift 2
+fi
 
 targets=()
 while [[ "${1:-}" == --target ]]; do
@@ -36,9 +51,6 @@ seconds="${1:-20}"
 shift || true
 [[ "$seconds" =~ ^[0-9]+$ ]] || usage
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$root/build-fuzz"
-
 # What to build: the targets, and what their seeds are taken from.
 build_targets=()
 for target in "${targets[@]}"; do
@@ -49,9 +61,11 @@ for target in "${targets[@]}"; do
     esac
 done
 
-cmake -S "$root" -B "$build" \
-    -DCMAKE_CXX_COMPILER=clang++ \
-    -DZV_BUILD_FUZZ=ON -DZV_BUILD_TESTS=OFF -DZV_BUILD_BENCH=OFF -DZV_WERROR=ON >/dev/null
+if [[ $configure == 1 ]]; then
+    cmake -S "$root" -B "$build" \
+        -DCMAKE_CXX_COMPILER=clang++ \
+        -DZV_BUILD_FUZZ=ON -DZV_BUILD_TESTS=OFF -DZV_BUILD_BENCH=OFF -DZV_WERROR=ON >/dev/null
+fi
 cmake --build "$build" --target "${build_targets[@]}" -j "$(nproc)"
 
 # Writes the seeds of a target that come from the build into build-fuzz/seeds/<target>/.

@@ -13,6 +13,7 @@ packages=(
   locales                                   # locale sources: a test compiles de_DE.UTF-8
   clang libclang-rt-dev                     # the clang build: sanitizers and libFuzzer
   llvm                                      # llvm-symbolizer, for the sanitizers' reports
+  clang-format clang-tidy                   # scripts/format.sh and scripts/tidy.sh
 )
 
 missing=()

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "frontend/game_screens.h"
-#include "frontend/meniu_principal.h"
 #include "platform/backend/sdl_backend.h"
 #include "platform/forms/application.h"
 #include "platform/run_program.h"
@@ -22,5 +21,5 @@ int main() {
     zv::forms::Application app(*backend);
     zv::GameContext context(app, zv::vb::ProgramFolder());
     zv::GameScreens screens(context);
-    return zv::RunProgram(app, [&]() -> zv::forms::Form& { return screens.Menu(); });
+    return zv::RunProgram(app, [&]() -> zv::forms::Form& { return screens.MainMenuForm(); });
 }

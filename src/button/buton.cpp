@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/backend/backend.h"
+#include "platform/backend/key_codes.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/sys_colors.h"
@@ -13,13 +15,13 @@ namespace zv {
 
 namespace {
 
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
-constexpr int kKeySpace = 32;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
+using backend::kKeyDown;
+using backend::kKeyLeft;
+using backend::kKeyRight;
+using backend::kKeySpace;
+using backend::kKeyUp;
+using backend::kLeftButton;
+using backend::kRightButton;
 
 // DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS, with "&" prefixes.
 constexpr unsigned kCaptionFormat =

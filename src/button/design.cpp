@@ -6,6 +6,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/vb/numbers.h"
+#include "shared/colors.h"
 
 namespace zv {
 
@@ -15,8 +16,6 @@ namespace {
 constexpr double kExtentPerInch = 2540;
 constexpr double kPixelsPerInch = 96;
 
-constexpr gdi::ColorRef kYellow{0x00FFFF};
-constexpr gdi::ColorRef kBlue{0xFF0000};
 constexpr std::int16_t kBoldWeight = 700;
 
 constexpr std::array<StoredButton, 19> kStoredButtons = {{
@@ -25,6 +24,7 @@ constexpr std::array<StoredButton, 19> kStoredButtons = {{
     {"MeniuPrincipal", "Butoane", 3, "Highscore", 18, 233, 41},
     {"MeniuPrincipal", "Butoane", 4, "Help", 18, 233, 41},
     {"MeniuPrincipal", "Butoane", 5, "Exit", 18, 233, 41},
+    // The options screen's load step captions its sound toggle by the current state.
     {"Optiuni", "Butoane", 2, "Sound", 18, 233, 41},
     {"Optiuni", "Butoane", 3, "Difficulty Level", 18, 233, 41},
     {"Optiuni", "Butoane", 4, "Zarvellion Cover", 18, 233, 41},

@@ -29,7 +29,8 @@ struct StoredButton {
 
 inline constexpr int kNotInArray = -1;
 
-/// @brief The 19 buttons of the screen designs, screen by screen.
+/// @brief The 19 buttons of the screen designs, screen by screen: the one home of their
+/// designs, which the screens load their buttons from.
 std::span<const StoredButton> StoredButtons();
 
 /// @brief The stored bag of a design's button. std::invalid_argument when no screen design

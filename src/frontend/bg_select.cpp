@@ -3,27 +3,24 @@
 #include <cmath>
 #include <string>
 
-#include "frontend/game_screens.h"
-#include "frontend/optiuni.h"
+#include "frontend/full_screen.h"
+#include "frontend/picker_screens.h"
 #include "platform/picture.h"
 #include "platform/vb/numbers.h"
 #include "play/game.h"
+#include "shared/colors.h"
 
 namespace zv {
 
 namespace {
 constexpr int kThumbnails = 9;
-constexpr gdi::ColorRef kYellow{0x0000FFFF};
 // The frame stands this far outside the chosen thumbnail on every side, in twips.
 constexpr double kFrameMargin = 90;
 }  // namespace
 
-BgSelect::BgSelect(GameContext& context, GameScreens& screens)
+BgSelect::BgSelect(GameContext& context, PickerScreens& screens)
     : Form(context.app), context_(context), screens_(screens) {
-    SetWindowState(forms::WindowState::Maximized);
-    SetBackColor(gdi::ColorRef{0x000000});
-    SetAutoRedraw(true);
-    SetScaleMode(forms::ScaleMode::Twip);
+    DesignFullScreen(*this, forms::ScaleMode::Twip, /*autoRedraw=*/true);
 
     ImageBack.SetStretch(true);
     ImageBack.SetPicture(LoadPicture(context_.PathOf("\\Pictures\\wall.png")));
@@ -39,7 +36,7 @@ BgSelect::BgSelect(GameContext& context, GameScreens& screens)
         thumbnail.onClick = [this, index = k] { bg_Click(index); };
     }
     DesignSelectionFrame(Selection);
-    DesignButton(GoBack, "Ok", 15.75, 233, 41);
+    DesignButton(GoBack, "BgSelect", "GoBack");
     GoBack.onClick = [this] { GoBack_Click(); };
 }
 
@@ -102,7 +99,7 @@ void BgSelect::GoBack_Click() {
     screens_.GameForm().background.SetPicture(
         LoadPicture(context_.PathOf("\\graphics\\backgrounds\\" + file)));
     records.flags.BgChanged = true;
-    screens_.Options().Show();
+    screens_.OptionsForm().Show();
     Hide();
 }
 

@@ -13,7 +13,7 @@
 
 namespace zv {
 
-class GameScreens;
+class PickerScreens;
 
 /// @brief The background picker: a thumbnail per background of the list (up to nine) in a
 /// grid and a frame around the chosen one. A click on a thumbnail chooses its background
@@ -21,7 +21,7 @@ class GameScreens;
 /// BgChanged and returns to the options screen.
 class BgSelect final : public forms::Form {
 public:
-    BgSelect(GameContext& context, GameScreens& screens);
+    BgSelect(GameContext& context, PickerScreens& screens);
 
     /// Sizes the wall and loads every thumbnail, once per run.
     void Form_Load() override;
@@ -43,7 +43,7 @@ private:
     void GoBack_Click();
 
     GameContext& context_;
-    GameScreens& screens_;
+    PickerScreens& screens_;
     double GridCols = 0;  // whole values
     double GridRows = 0;
     std::int16_t LastRowCount = 0;

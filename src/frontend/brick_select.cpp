@@ -3,27 +3,24 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/game_screens.h"
-#include "frontend/optiuni.h"
+#include "frontend/full_screen.h"
+#include "frontend/picker_screens.h"
 #include "platform/picture.h"
 #include "platform/vb/numbers.h"
 #include "play/game.h"
+#include "shared/colors.h"
 
 namespace zv {
 
 namespace {
 constexpr int kThumbnails = 6;
-constexpr gdi::ColorRef kYellow{0x0000FFFF};
 // The frame stands this far outside the chosen thumbnail on every side, in twips.
 constexpr double kFrameMargin = 90;
 }  // namespace
 
-BrickSelect::BrickSelect(GameContext& context, GameScreens& screens)
+BrickSelect::BrickSelect(GameContext& context, PickerScreens& screens)
     : Form(context.app), context_(context), screens_(screens) {
-    SetWindowState(forms::WindowState::Maximized);
-    SetBackColor(gdi::ColorRef{0x000000});
-    SetAutoRedraw(true);
-    SetScaleMode(forms::ScaleMode::Twip);
+    DesignFullScreen(*this, forms::ScaleMode::Twip, /*autoRedraw=*/true);
 
     Image1.SetStretch(true);
     Image1.SetPicture(LoadPicture(context_.PathOf("\\Pictures\\wall.png")));
@@ -40,7 +37,7 @@ BrickSelect::BrickSelect(GameContext& context, GameScreens& screens)
     Text.SetForeColor(kYellow);
     Text.SetBackStyle(forms::BackStyle::Transparent);
     DesignSelectionFrame(Selection);
-    DesignButton(GoBack, "Ok", 15.75, 233, 41);
+    DesignButton(GoBack, "BrickSelect", "GoBack");
     GoBack.onClick = [this] { GoBack_Click(); };
 }
 
@@ -82,7 +79,7 @@ void BrickSelect::GoBack_Click() {
     const std::string cover =
         "\\Graphics\\Brick" + std::to_string(context_.records.settings.BrickCover) + ".gif";
     screens_.GameForm().Brick.SetPicture(LoadPicture(context_.PathOf(cover)));
-    screens_.Options().Show();
+    screens_.OptionsForm().Show();
     Hide();
 }
 

@@ -11,14 +11,14 @@
 
 namespace zv {
 
-class GameScreens;
+class PickerScreens;
 
 /// @brief The cover picker: six cover thumbnails in a row and a frame around the chosen one.
 /// A click on a thumbnail chooses its cover (BrickCover) at once; "Ok" loads the chosen cover
 /// into the play screen's Brick and returns to the options screen.
 class BrickSelect final : public forms::Form {
 public:
-    BrickSelect(GameContext& context, GameScreens& screens);
+    BrickSelect(GameContext& context, PickerScreens& screens);
 
     /// Lays the screen out from the form's size and frames the current cover.
     void Form_Activate() override;
@@ -37,7 +37,7 @@ private:
     void GoBack_Click();
 
     GameContext& context_;
-    GameScreens& screens_;
+    PickerScreens& screens_;
 };
 
 }  // namespace zv

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "frontend/data_files.h"
+#include "frontend/difficulty_level_screens.h"
+#include "frontend/full_screen.h"
 #include "frontend/selection_frame.h"
-#include "frontend/game_screens.h"
-#include "frontend/optiuni.h"
 #include "platform/picture.h"
+#include "shared/colors.h"
 
 namespace zv {
 
 namespace {
 
-constexpr gdi::ColorRef kYellow{0x0000FFFF};
 // The frame stands 10 pixels outside the current level's picture on every side.
 constexpr double kFrameMargin = 10;
 constexpr gdi::ColorRef kGreen{0x0000FF00};
@@ -56,12 +56,10 @@ void ShowAsPlain(forms::Label& name) {
 
 }  // namespace
 
-DifficultyLevel::DifficultyLevel(GameContext& context, GameScreens& screens)
+DifficultyLevel::DifficultyLevel(GameContext& context, DifficultyLevelScreens& screens)
     : Form(context.app), context_(context), screens_(screens) {
     SetCaption("Form1");
-    SetWindowState(forms::WindowState::Maximized);
-    SetBackColor(gdi::ColorRef{0x000000});
-    SetScaleMode(forms::ScaleMode::Pixel);
+    DesignFullScreen(*this, forms::ScaleMode::Pixel, /*autoRedraw=*/false);
     DesignControls();
 }
 
@@ -107,7 +105,7 @@ void DifficultyLevel::DesignControls() {
     DesignSelectionFrame(Selection);
     Selection.Move(128, 280, 80, 80);
 
-    DesignButton(GoBack, "Ok", 15.75, 233, 41);
+    DesignButton(GoBack, "DifficultyLevel", "GoBack");
     GoBack.SetLeft(200);
     GoBack.SetTop(640);
     GoBack.SetTabIndex(5);
@@ -176,7 +174,7 @@ void DifficultyLevel::Logo_Click(int index) {
 void DifficultyLevel::GoBack_Click() {
     context_.PlaySnd("back");
     SetDiff();  // also when the level did not change
-    screens_.Options().Show();
+    screens_.OptionsForm().Show();
     Hide();
 }
 

@@ -10,7 +10,7 @@
 
 namespace zv {
 
-class GameScreens;
+class DifficultyLevelScreens;
 
 /// @brief The difficulty screen: the four levels' names and pictures, a frame around the
 /// current level's picture and "Ok". A click on a picture makes its level current at once; "Ok"
@@ -20,7 +20,7 @@ class GameScreens;
 /// before the screen is ever shown, which creates the form without loading it.
 class DifficultyLevel final : public forms::Form {
 public:
-    DifficultyLevel(GameContext& context, GameScreens& screens);
+    DifficultyLevel(GameContext& context, DifficultyLevelScreens& screens);
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -46,7 +46,7 @@ private:
     void GoBack_Click();
 
     GameContext& context_;
-    GameScreens& screens_;
+    DifficultyLevelScreens& screens_;
 };
 
 }  // namespace zv

@@ -3,18 +3,15 @@
 #include <initializer_list>
 #include <string>
 
-#include "frontend/game_screens.h"
+#include "frontend/play_screen_link.h"
+#include "platform/backend/key_codes.h"
 #include "platform/vb/numbers.h"
 #include "play/game.h"
+#include "shared/colors.h"
 
 namespace zv {
 
 namespace {
-
-constexpr gdi::ColorRef kBlue{0xFF0000};
-constexpr gdi::ColorRef kYellow{0x00FFFF};
-constexpr gdi::ColorRef kPaleYellow{0x80FFFF};
-constexpr gdi::ColorRef kBlack{0x000000};
 
 void DesignCaption(forms::Label& label, const char* caption, double points) {
     label.SetAlignment(forms::Alignment::Center);
@@ -35,16 +32,7 @@ void StackBackToFront(forms::Form& form, std::initializer_list<forms::Control*> 
 
 }  // namespace
 
-void WriteDefaultHighScore(HighScores& table, int k) {
-    static constexpr const char* kPodium[] = {"1st", "2nd", "3rd"};
-    table.HsScore(k) = 1100 - 100 * k;
-    table.HsTime(k) = "00:00";
-    table.HsMoves(k) = 10;
-    table.HsMatches(k) = 11 - k;
-    table.HsName(k) = k >= 1 && k <= 3 ? std::string(kPodium[k - 1]) : vb::Str(k) + "th";
-}
-
-frmHscore::frmHscore(GameContext& context, GameScreens& screens)
+frmHscore::frmHscore(GameContext& context, PlayScreenLink& screens)
     : Form(context.app), context_(context), screens_(screens) {
     SetClientSize(3705, 2340);
     SetBackColor(kBlue);
@@ -76,7 +64,7 @@ frmHscore::frmHscore(GameContext& context, GameScreens& screens)
     txtUserName.SetTabIndex(1);
     txtUserName.onKeyUp = [this](int& keyCode, int shift) { txtUserName_KeyUp(keyCode, shift); };
 
-    DesignButton(cmdok, "Ok", 12, 89, 25);
+    DesignButton(cmdok, "frmHscore", "cmdok");
     cmdok.SetLeft(1128);
     cmdok.SetTop(1680);
     cmdok.SetTabIndex(2);
@@ -120,7 +108,7 @@ void frmHscore::MoveRowDown() {
 }
 
 void frmHscore::txtUserName_KeyUp(int& keyCode, int /*shift*/) {
-    if (keyCode == 13) cmdok_Click();
+    if (keyCode == backend::kKeyEnter) cmdok_Click();
 }
 
 }  // namespace zv

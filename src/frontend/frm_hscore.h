@@ -13,12 +13,7 @@
 
 namespace zv {
 
-class GameScreens;
-
-/// @brief Writes row k (1 to 10) of the default table that the table screen's Reset restores:
-/// score 1100 - 100k, time "00:00", 10 moves, 11 - k matches, and last the name "1st", "2nd",
-/// "3rd", then " 4th" to " 10th" (with a leading space).
-void WriteDefaultHighScore(HighScores& table, int k);
+class PlayScreenLink;
 
 /// @brief The name entry of a new high score: a small blue window over the table screen with
 /// the score, a name box and "Ok".
@@ -28,7 +23,7 @@ void WriteDefaultHighScore(HighScores& table, int k);
 /// NamePending and hides the window. It plays no sound.
 class frmHscore final : public forms::Form {
 public:
-    frmHscore(GameContext& context, GameScreens& screens);
+    frmHscore(GameContext& context, PlayScreenLink& screens);
 
     /// Shows the game's Score, without a leading space.
     void Form_Activate() override;
@@ -51,7 +46,7 @@ private:
     void MoveRowDown();
 
     GameContext& context_;
-    GameScreens& screens_;
+    PlayScreenLink& screens_;
     /// The row the insertion is filling.
     std::int16_t InsertPos = 0;
 };

@@ -30,5 +30,9 @@ forms::Form& GameScreens::MainMenuForm() { return Menu(); }
 forms::Form& GameScreens::PauseMenuForm() { return Pause(); }
 forms::Form& GameScreens::HighScoreTableForm() { return HighScoreTable(); }
 forms::Form& GameScreens::NameEntryForm() { return NameEntry(); }
+forms::Form& GameScreens::OptionsForm() { return Options(); }
+forms::Form& GameScreens::DifficultyForm() { return Difficulty(); }
+forms::Form& GameScreens::CoverPickerForm() { return CoverPicker(); }
+forms::Form& GameScreens::BackgroundPickerForm() { return BackgroundPicker(); }
 
 }  // namespace zv

@@ -2,6 +2,12 @@
 
 #include <memory>
 
+#include "frontend/difficulty_level_screens.h"
+#include "frontend/hscore_screens.h"
+#include "frontend/meniu_principal_screens.h"
+#include "frontend/optiuni_screens.h"
+#include "frontend/picker_screens.h"
+#include "frontend/play_screen_link.h"
 #include "shared/game_context.h"
 #include "shared/screens.h"
 
@@ -17,19 +23,26 @@ class MeniuPrincipal;
 class Optiuni;
 class PauseMenu;
 
-/// @brief Every screen of the game, each created at its first use and kept until the end.
-class GameScreens final : public Screens {
+/// @brief Every screen of the game, each created at its first use and kept until the end. Each
+/// screen is given only the part of the set that it calls.
+class GameScreens final : public Screens,
+                          public MeniuPrincipalScreens,
+                          public OptiuniScreens,
+                          public DifficultyLevelScreens,
+                          public PickerScreens,
+                          public HscoreScreens,
+                          public PlayScreenLink {
 public:
     explicit GameScreens(GameContext& context);
     ~GameScreens() override;
 
     GameContext& Context() const { return context_; }
 
-    Game& GameForm();
+    Game& GameForm() override;
     MeniuPrincipal& Menu();
     Optiuni& Options();
     PauseMenu& Pause();
-    DifficultyLevel& Difficulty();
+    DifficultyLevel& Difficulty() override;
     BrickSelect& CoverPicker();
     BgSelect& BackgroundPicker();
     Hscore& HighScoreTable();
@@ -39,6 +52,10 @@ public:
     forms::Form& PauseMenuForm() override;
     forms::Form& HighScoreTableForm() override;
     forms::Form& NameEntryForm() override;
+    forms::Form& OptionsForm() override;
+    forms::Form& DifficultyForm() override;
+    forms::Form& CoverPickerForm() override;
+    forms::Form& BackgroundPickerForm() override;
 
 private:
     template <class T, class... Args>

@@ -2,20 +2,18 @@
 
 #include <string>
 
-#include "frontend/frm_hscore.h"
-#include "frontend/game_screens.h"
-#include "frontend/meniu_principal.h"
+#include "frontend/full_screen.h"
+#include "frontend/hscore_screens.h"
 #include "platform/gdi/blit.h"
 #include "platform/picture.h"
 #include "platform/vb/numbers.h"
 #include "play/game.h"
+#include "shared/colors.h"
 
 namespace zv {
 
 namespace {
 
-constexpr gdi::ColorRef kYellow{0x00FFFF};
-constexpr gdi::ColorRef kPaleYellow{0x80FFFF};
 constexpr double kTwipsPerPixelX = forms::kTwipsPerPixel;
 constexpr double kTwipsPerPixelY = forms::kTwipsPerPixel;
 
@@ -58,12 +56,18 @@ int Pixels(double twips, double twipsPerPixel) {
 
 }  // namespace
 
-Hscore::Hscore(GameContext& context, GameScreens& screens)
+void WriteDefaultHighScore(HighScores& table, int k) {
+    static constexpr const char* kPodium[] = {"1st", "2nd", "3rd"};
+    table.HsScore(k) = 1100 - 100 * k;
+    table.HsTime(k) = "00:00";
+    table.HsMoves(k) = 10;
+    table.HsMatches(k) = 11 - k;
+    table.HsName(k) = k >= 1 && k <= 3 ? std::string(kPodium[k - 1]) : vb::Str(k) + "th";
+}
+
+Hscore::Hscore(GameContext& context, HscoreScreens& screens)
     : Form(context.app), context_(context), screens_(screens) {
-    SetWindowState(forms::WindowState::Maximized);
-    SetBackColor(gdi::ColorRef{0x000000});
-    SetAutoRedraw(true);
-    SetScaleMode(forms::ScaleMode::Twip);
+    DesignFullScreen(*this, forms::ScaleMode::Twip, /*autoRedraw=*/true);
 
     DesignPicture(Picture1, "\\Pictures\\hstitle.png", kTitleWidth, kTitleHeight);
     DesignPicture(Picture2, "\\Pictures\\hstitle_mask.png", kTitleWidth, kTitleHeight);
@@ -79,10 +83,10 @@ Hscore::Hscore(GameContext& context, GameScreens& screens)
         }
     }
 
-    DesignButton(reset, "Reset", 15.75, 113, 33);
+    DesignButton(reset, "Hscore", "reset");
     reset.SetTabIndex(2);
     reset.onClick = [this] { reset_Click(); };
-    DesignButton(butok, "Ok", 15.75, 113, 33);
+    DesignButton(butok, "Hscore", "butok");
     butok.SetTabIndex(1);
     butok.onClick = [this] { butok_Click(); };
     // The buttons stand in front of the labels made after them.
@@ -112,7 +116,7 @@ void Hscore::Form_Activate() {
         butok.SetCaption("Ok");
         reset.SetCaption("Reset");
     }
-    if (flags.NamePending) screens_.NameEntry().Show();
+    if (flags.NamePending) screens_.NameEntryForm().Show();
 }
 
 void Hscore::ShowTable() {
@@ -201,7 +205,7 @@ void Hscore::butok_Click() {
         Hide();
         game.NewGame();  // returns when the new game's play loop ends
     } else {
-        screens_.Menu().Show();
+        screens_.MainMenuForm().Show();
         Hide();
     }
 }
@@ -210,7 +214,7 @@ void Hscore::reset_Click() {
     context_.PlaySnd("back");
     GameFlags& flags = context_.records.flags;
     if (flags.GameActive) {
-        screens_.Menu().Show();
+        screens_.MainMenuForm().Show();
         Hide();
         flags.GameActive = false;
     } else {

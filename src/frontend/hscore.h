@@ -6,10 +6,16 @@
 #include "platform/forms/label.h"
 #include "platform/forms/picture_box.h"
 #include "shared/game_context.h"
+#include "shared/records.h"
 
 namespace zv {
 
-class GameScreens;
+class HscoreScreens;
+
+/// @brief Writes row k (1 to 10) of the default table that the table screen's Reset restores:
+/// score 1100 - 100k, time "00:00", 10 moves, 11 - k matches, and last the name "1st", "2nd",
+/// "3rd", then " 4th" to " 10th" (with a leading space).
+void WriteDefaultHighScore(HighScores& table, int k);
 
 /// @brief The high-score table screen: the ten best results over the brick wall under the
 /// title, with "Ok" and "Reset" when opened from the main menu, "Play Again" and "Main Menu"
@@ -19,7 +25,7 @@ class GameScreens;
 /// prefix. While a name is pending, every activation brings the name entry back in front.
 class Hscore final : public forms::Form {
 public:
-    Hscore(GameContext& context, GameScreens& screens);
+    Hscore(GameContext& context, HscoreScreens& screens);
 
     /// Lays out and paints the table, captions the buttons by GameActive and shows the name
     /// entry again while NamePending is set.
@@ -59,7 +65,7 @@ private:
     void PaintTitle();
 
     GameContext& context_;
-    GameScreens& screens_;
+    HscoreScreens& screens_;
 };
 
 }  // namespace zv

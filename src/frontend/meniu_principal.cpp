@@ -5,9 +5,8 @@
 #include "frontend/arrange_buttons.h"
 #include "frontend/data_files.h"
 #include "frontend/difficulty_level.h"
-#include "frontend/game_screens.h"
-#include "frontend/hscore.h"
-#include "frontend/optiuni.h"
+#include "frontend/full_screen.h"
+#include "frontend/meniu_principal_screens.h"
 #include "frontend/screen_button.h"
 #include "platform/picture.h"
 #include "platform/vb/datafile.h"
@@ -16,17 +15,14 @@
 namespace zv {
 
 namespace {
-constexpr const char* kCaptions[] = {"New Game", "Options", "Highscore", "Help", "Exit"};
 // The tab order runs New Game, Options, Highscore, Exit, Help.
 constexpr int kTabIndex[] = {0, 1, 2, 4, 3};
 }  // namespace
 
-MeniuPrincipal::MeniuPrincipal(GameContext& context, GameScreens& screens)
+MeniuPrincipal::MeniuPrincipal(GameContext& context, MeniuPrincipalScreens& screens)
     : Form(context.app), TheHelp(context.app), context_(context), screens_(screens) {
     SetCaption("Zarvellion");
-    SetWindowState(forms::WindowState::Maximized);
-    SetBackColor(gdi::ColorRef{0x000000});
-    SetScaleMode(forms::ScaleMode::Pixel);
+    DesignFullScreen(*this, forms::ScaleMode::Pixel, /*autoRedraw=*/false);
 
     // The program's icon, shown with the main menu's caption.
     gdi::OwnedSurface icon = LoadPicture(context_.PathOf("\\Pictures\\icon.png"));
@@ -35,7 +31,7 @@ MeniuPrincipal::MeniuPrincipal(GameContext& context, GameScreens& screens)
     Image1.SetPicture(LoadPicture(context_.PathOf("\\Pictures\\menu.png")));
     for (int index = 1; index <= 5; ++index) {
         ScreenButton& button = Butoane.Add(index, *this);
-        DesignButton(button, kCaptions[index - 1], 18, 233, 41);
+        DesignButton(button, "MeniuPrincipal", "Butoane", index);
         button.SetTabIndex(kTabIndex[index - 1]);
         button.onClick = [this, index] { Butoane_Click(index); };
     }
@@ -45,40 +41,39 @@ void MeniuPrincipal::Form_Load() {
     SharedRecords& records = context_.records;
     forms::Application& app = context_.app;
 
-    // 1. The buttons the activation lays out.
+    // The buttons the activation lays out.
     MenuButtons.clear();
     for (int index = 1; index <= 5; ++index) MenuButtons.push_back(&Butoane[index]);
-    // 2.
     records.flags.NamePending = false;
-    // 3. Sizing the play screen's background picture creates and loads the play form.
+    // Sizing the play screen's background picture creates and loads the play form.
     Game& game = screens_.GameForm();
     game.Load();
     game.background.SetWidth(app.ScreenWidthTwips());
     game.background.SetHeight(app.ScreenHeightTwips());
-    // 4. The menu picture covers the form (15/14 of the screen at 15 twips per pixel).
+    // The menu picture covers the form (15/14 of the screen at 15 twips per pixel).
     Image1.Move(0, 0, app.ScreenWidthTwips() / 14, app.ScreenHeightTwips() / 14);
-    // 5. The sentinel that stops the name entry's search for a row.
+    // The sentinel that stops the name entry's search for a row.
     records.highScores.HsScore(0) = 999999999;
-    // 6, 7.
+    // The saved high scores and settings.
     ReadHighScoreFile(context_.PathOf("\\Zarvellion.hs"), records.highScores);
     ReadSettingsFile(context_.PathOf("\\Zarvellion.cfg"), records.settings);
-    // 8.
+    // The chosen brick cover on the play screen.
     const std::string cover =
         "\\Graphics\\Brick" + std::to_string(records.settings.BrickCover) + ".gif";
     game.Brick.SetPicture(LoadPicture(context_.PathOf(cover)));
-    // 9.
+    // The chosen level's record.
     screens_.Difficulty().SetDiff();
-    // 10.
+    // The background list, its sizes limited to the screen's.
     ReadBackgroundList(context_.PathOf("\\Graphics\\Backgrounds\\Backgrounds.cfg"),
                        app.ScreenWidthPixels(), app.ScreenHeightPixels(), records.backgrounds,
                        records.settings);
-    // 11, 12.
+    // The chosen background, composed into the scene at the first game.
     const std::string backgroundFile =
         records.backgrounds.Cell(records.settings.BgIndex - 1, 1).ToText();
     game.background.SetPicture(
         LoadPicture(context_.PathOf("\\graphics\\backgrounds\\" + backgroundFile)));
     records.flags.BgChanged = true;
-    // 13, 14. The ball set in use, with the full paths of its picture and mask.
+    // The ball set in use, with the full paths of its picture and mask.
     ReadBallSetList(context_.PathOf("\\Graphics\\sets\\Sets.cfg"), records.ballSet,
                     records.settings);
     BallSet& set = records.ballSet;
@@ -104,12 +99,12 @@ void MeniuPrincipal::Butoane_Click(int index) {
         }
         case 2:
             context_.PlaySnd("buton");
-            screens_.Options().Show();
+            screens_.OptionsForm().Show();
             Hide();
             break;
         case 3:
             context_.PlaySnd("buton");
-            screens_.HighScoreTable().Show();
+            screens_.HighScoreTableForm().Show();
             Hide();
             break;
         case 4:

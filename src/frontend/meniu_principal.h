@@ -11,13 +11,13 @@
 
 namespace zv {
 
-class GameScreens;
+class MeniuPrincipalScreens;
 
 /// @brief The main menu and the program's start-up form: its load step reads every data file
 /// and prepares the play screen; its Exit saves the high scores and the settings.
 class MeniuPrincipal final : public forms::Form {
 public:
-    MeniuPrincipal(GameContext& context, GameScreens& screens);
+    MeniuPrincipal(GameContext& context, MeniuPrincipalScreens& screens);
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -32,7 +32,7 @@ private:
     void SaveData();
 
     GameContext& context_;
-    GameScreens& screens_;
+    MeniuPrincipalScreens& screens_;
     std::vector<forms::Control*> MenuButtons;
 };
 

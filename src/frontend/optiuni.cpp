@@ -1,11 +1,8 @@
 #include "frontend/optiuni.h"
 
 #include "frontend/arrange_buttons.h"
-#include "frontend/bg_select.h"
-#include "frontend/brick_select.h"
-#include "frontend/difficulty_level.h"
-#include "frontend/game_screens.h"
-#include "frontend/meniu_principal.h"
+#include "frontend/full_screen.h"
+#include "frontend/optiuni_screens.h"
 #include "platform/picture.h"
 
 namespace zv {
@@ -13,9 +10,6 @@ namespace zv {
 namespace {
 constexpr int kFirst = 2;
 constexpr int kLast = 6;
-// The sound toggle's design caption; the load step replaces it by the current state.
-constexpr const char* kCaptions[] = {"Sound", "Difficulty Level", "Zarvellion Cover", "Background",
-                                     "Back"};
 // The tab order runs Sound, Difficulty Level, Background, Zarvellion Cover, Back.
 constexpr int kTabIndex[] = {0, 1, 3, 2, 4};
 
@@ -24,17 +18,15 @@ const char* SoundCaption(bool soundOn) {
 }
 }  // namespace
 
-Optiuni::Optiuni(GameContext& context, GameScreens& screens)
+Optiuni::Optiuni(GameContext& context, OptiuniScreens& screens)
     : Form(context.app), context_(context), screens_(screens) {
-    SetWindowState(forms::WindowState::Maximized);
-    SetBackColor(gdi::ColorRef{0x000000});
-    SetScaleMode(forms::ScaleMode::Pixel);
+    DesignFullScreen(*this, forms::ScaleMode::Pixel, /*autoRedraw=*/false);
 
     Image1.SetStretch(true);
     Image1.SetPicture(LoadPicture(context_.PathOf("\\Pictures\\menu.png")));
     for (int index = kFirst; index <= kLast; ++index) {
         ScreenButton& button = Butoane.Add(index, *this);
-        DesignButton(button, kCaptions[index - kFirst], 18, 233, 41);
+        DesignButton(button, "Optiuni", "Butoane", index);
         button.SetTabIndex(kTabIndex[index - kFirst]);
         button.onClick = [this, index] { Butoane_Click(index); };
     }
@@ -50,7 +42,7 @@ void Optiuni::Form_Load() {
 }
 
 void Optiuni::Form_Activate() {
-    ArrangeButtons(MenuButtons, screens_.Menu());
+    ArrangeButtons(MenuButtons, screens_.MainMenuForm());
 }
 
 void Optiuni::Butoane_Click(int index) {
@@ -60,19 +52,19 @@ void Optiuni::Butoane_Click(int index) {
             break;
         case 3:
             context_.PlaySnd("buton");
-            GoTo(screens_.Difficulty());
+            GoTo(screens_.DifficultyForm());
             break;
         case 4:
             context_.PlaySnd("buton");
-            GoTo(screens_.CoverPicker());
+            GoTo(screens_.CoverPickerForm());
             break;
         case 5:
             context_.PlaySnd("buton");
-            GoTo(screens_.BackgroundPicker());
+            GoTo(screens_.BackgroundPickerForm());
             break;
         case 6:
             context_.PlaySnd("back");
-            GoTo(screens_.Menu());
+            GoTo(screens_.MainMenuForm());
             break;
         default:
             break;

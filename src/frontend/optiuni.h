@@ -10,14 +10,14 @@
 
 namespace zv {
 
-class GameScreens;
+class OptiuniScreens;
 
 /// @brief The options screen: the sound toggle, the difficulty, cover and background screens,
 /// and the way back to the main menu. Its buttons are laid out like the main menu's at every
 /// activation.
 class Optiuni final : public forms::Form {
 public:
-    Optiuni(GameContext& context, GameScreens& screens);
+    Optiuni(GameContext& context, OptiuniScreens& screens);
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -33,7 +33,7 @@ private:
     void GoTo(forms::Form& target);
 
     GameContext& context_;
-    GameScreens& screens_;
+    OptiuniScreens& screens_;
     std::vector<forms::Control*> MenuButtons;
 };
 

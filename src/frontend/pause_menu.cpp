@@ -1,29 +1,31 @@
 #include "frontend/pause_menu.h"
 
-#include "frontend/game_screens.h"
+#include "frontend/play_screen_link.h"
+#include "platform/backend/key_codes.h"
 #include "platform/picture.h"
 #include "play/game.h"
+#include "shared/colors.h"
 
 namespace zv {
 
 namespace {
-constexpr const char* kCaptions[] = {"Resume Game", "New Game", "End Game"};
 // The design, in twips: 282 x 232 pixels inside, the buttons 24 pixels from the left edge.
 constexpr double kClientWidth = 4230;
 constexpr double kClientHeight = 3480;
 constexpr double kButtonLeft = 360;
 constexpr double kButtonTops[] = {480, 1440, 2400};
-// A key code the play form binds to nothing: handing it over only beeps.
-constexpr int kKeyNoAction = 80;
-constexpr int kKeyLeaveGame = 88;
-constexpr int kKeyEscape = 27;
-constexpr int kKeyNewGame = 78;
+using backend::kKeyEscape;
+// A key the play form binds to nothing: handing it over only beeps.
+constexpr int kKeyNoAction = backend::kKeyP;
+// The play form's keys for a new game and for leaving the game.
+constexpr int kKeyNewGame = backend::kKeyN;
+constexpr int kKeyLeaveGame = backend::kKeyX;
 }  // namespace
 
-PauseMenu::PauseMenu(GameContext& context, GameScreens& screens)
+PauseMenu::PauseMenu(GameContext& context, PlayScreenLink& screens)
     : Form(context.app), context_(context), screens_(screens) {
     SetClientSize(kClientWidth, kClientHeight);
-    SetBackColor(gdi::ColorRef{0xC00000});  // dark blue
+    SetBackColor(kDarkBlue);
     SetScaleMode(forms::ScaleMode::Twip);
     SetAutoRedraw(true);
     SetKeyPreview(true);
@@ -33,10 +35,10 @@ PauseMenu::PauseMenu(GameContext& context, GameScreens& screens)
     // The yellow frame along the window's edge (281 x 233 pixels, as designed).
     Shape1.Move(0, 0, 4215, 3495);
     Shape1.SetBorderWidth(5);
-    Shape1.SetBorderColor(gdi::ColorRef{0x00FFFF});  // yellow
+    Shape1.SetBorderColor(kYellow);
     for (int index = 1; index <= 3; ++index) {
         ScreenButton& button = Butoane.Add(index, *this);
-        DesignButton(button, kCaptions[index - 1], 18, 233, 41);
+        DesignButton(button, "PauseMenu", "Butoane", index);
         button.SetLeft(kButtonLeft);
         button.SetTop(kButtonTops[index - 1]);
         button.SetTabIndex(index - 1);

@@ -9,13 +9,13 @@
 
 namespace zv {
 
-class GameScreens;
+class PlayScreenLink;
 
 /// @brief The pause menu, a small window centred over the paused play screen: resume the game,
 /// start a new one or leave it for the main menu. It keeps the layout of its design.
 class PauseMenu final : public forms::Form {
 public:
-    PauseMenu(GameContext& context, GameScreens& screens);
+    PauseMenu(GameContext& context, PlayScreenLink& screens);
 
     /// Esc, N and X act as on the play screen, whichever button has the focus: resume, new
     /// game, leave the game.
@@ -32,7 +32,7 @@ private:
     void SendGameKey(int keyCode);
 
     GameContext& context_;
-    GameScreens& screens_;
+    PlayScreenLink& screens_;
 };
 
 }  // namespace zv

@@ -4,9 +4,9 @@
 
 namespace zv {
 
-void DesignButton(ScreenButton& button, const std::string& caption, double fontPoints,
-                  int widthPixels, int heightPixels) {
-    LoadButon(button, ButtonDesign(caption, fontPoints, widthPixels, heightPixels));
+void DesignButton(ScreenButton& button, std::string_view screen, std::string_view control,
+                  int index) {
+    LoadButon(button, StoredDesign(screen, control, index));
 }
 
 }  // namespace zv

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "button/buton.h"
+#include "button/design.h"
 
 namespace zv {
 
 /// The push button of the game's screens.
 using ScreenButton = Buton;
 
-/// Gives a screen button its design: the stored properties of a yellow gradient button with a
-/// blue caption in Arial bold of the given size, read back through the button's persistence,
-/// then its size in pixels.
-void DesignButton(ScreenButton& button, const std::string& caption, double fontPoints,
-                  int widthPixels, int heightPixels);
+/// Gives a screen button the stored design of its screen's control (button/design.h), or of
+/// the control array's index, read back through the button's persistence.
+void DesignButton(ScreenButton& button, std::string_view screen, std::string_view control,
+                  int index = kNotInArray);
 
 }  // namespace zv

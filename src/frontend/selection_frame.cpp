@@ -1,11 +1,13 @@
 #include "frontend/selection_frame.h"
 
+#include "shared/colors.h"
+
 namespace zv {
 
 void DesignSelectionFrame(forms::Shape& frame) {
     frame.SetKind(forms::ShapeKind::RoundedRectangle);
     frame.SetBorderWidth(5);
-    frame.SetBorderColor(gdi::ColorRef{0x0000FFFF});
+    frame.SetBorderColor(kYellow);
 }
 
 void FrameAround(forms::Shape& frame, const forms::Control& chosen, double margin) {

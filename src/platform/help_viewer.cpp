@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/backend/key_codes.h"
 #include "platform/forms/control.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/draw.h"
@@ -143,16 +144,14 @@ constexpr int kCrossInset = 9;  // the close box's "x", inside the box
 constexpr unsigned kTextFlags = gdi::kDtWordBreak | gdi::kDtNoPrefix;
 constexpr std::string_view kBulletSign = "\u2022";
 
-enum Key : int {
-    kKeyEscape = 27,
-    kKeySpace = 32,
-    kKeyPageUp = 33,
-    kKeyPageDown = 34,
-    kKeyEnd = 35,
-    kKeyHome = 36,
-    kKeyUp = 38,
-    kKeyDown = 40,
-};
+using backend::kKeyDown;
+using backend::kKeyEnd;
+using backend::kKeyEscape;
+using backend::kKeyHome;
+using backend::kKeyPageDown;
+using backend::kKeyPageUp;
+using backend::kKeySpace;
+using backend::kKeyUp;
 
 int Floor(double v) {
     return static_cast<int>(std::floor(v));

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/blit.h"
 #include "platform/vb/numbers.h"
+#include "play/board_cells.h"
 #include "play/functii.h"
 #include "play/game.h"
 
@@ -95,7 +96,7 @@ void Game::DrawUncoveredCell(int column, int row) {
     const double height = geometry.CellH * geometry.BallScale;
     const double width = height * draw_.setBallW / draw_.setBallH;
     const double margin = (1 - geometry.BallScale) / 2;
-    const std::int32_t color = (-board.Board(column, row)) & 63;
+    const std::int32_t color = BallColorOf(board.Board(column, row));
     DrawBallSprite(draw_.frame, color, board.AnimFrame(column, row), centreX - width / 2,
                    top + geometry.CellH * margin, width, height);
 }

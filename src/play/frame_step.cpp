@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/vb/numbers.h"
+#include "play/board_cells.h"
 #include "play/game.h"
 
 namespace zv {
@@ -16,11 +17,6 @@ constexpr std::int32_t kAnimationPeriodMs = 500;
 constexpr std::int32_t kWinPictureDelayMs = 1000;
 // A flight ends when the ball is this close to its target point, in field pixels.
 constexpr double kArrivalDistance = 4;
-
-// The colour bits of a cell code: the low six bits of its negation.
-std::int32_t ColorBits(std::int32_t code) {
-    return (-code) & 63;
-}
 
 // Appends the decimal digits of a non-negative number.
 char* AppendNumber(char* out, char* end, std::int32_t value) {
@@ -72,26 +68,24 @@ void Game::PlayFrame() {
 void Game::DrawAndCountDownCells() {
     const int n = context_.records.levelParams.BoardSize;
     const bool paused = context_.records.flags.Paused;
-    for (int row = 0; row <= n - 2; ++row) {
-        for (int column = 0; column <= n - 1 - row % 2; ++column) {
-            std::int32_t& code = board.Board(column, row);
-            double& reveal = board.Reveal(column, row);
-            if (code < 0) {
-                if (paused || reveal <= 0) {
-                    DrawCoveredCell(column, row);
-                } else {
-                    DrawUncoveredCell(column, row);
-                }
-            } else if (code > 0) {
-                DrawExplodingCell(column, row);
-                CountDownExplosion(code, clock.ExplodeTick);
+    ForEachCell(n, [&](int column, int row) {
+        std::int32_t& code = board.Board(column, row);
+        double& reveal = board.Reveal(column, row);
+        if (HoldsBall(code)) {
+            if (paused || IsCovered(reveal)) {
+                DrawCoveredCell(column, row);
+            } else {
+                DrawUncoveredCell(column, row);
             }
-            if (!paused && reveal > 0) {
-                clock.FrameTime = context_.app.Now();
-                reveal -= ElapsedMs(clock.FrameTime, clock.RevealTick);
-            }
+        } else if (IsExploding(code)) {
+            DrawExplodingCell(column, row);
+            CountDownExplosion(code, clock.ExplodeTick);
         }
-    }
+        if (!paused && !IsCovered(reveal)) {
+            clock.FrameTime = context_.app.Now();
+            reveal -= ElapsedMs(clock.FrameTime, clock.RevealTick);
+        }
+    });
 }
 
 void Game::CountDownExplosion(std::int32_t& code, std::uint32_t since) {
@@ -148,7 +142,7 @@ void Game::FlightStep() {
 void Game::ResolveArrival() {
     GameCounters& counters = context_.records.counters;
     const std::int32_t target = board.Board(thrown.TargetCol, thrown.TargetRow);
-    if (ColorBits(target) == player.BallColor) {
+    if (BallColorOf(target) == player.BallColor) {
         ResolveHit();
     } else {
         FinishEarlierBall();
@@ -223,7 +217,7 @@ void Game::ResolveMiss() {
     SharedRecords& records = context_.records;
     records.counters.Score = vb::Sub16(records.counters.Score, records.levelParams.MissPenalty);
     board.Reveal(thrown.TargetCol, thrown.TargetRow) = records.levelParams.MissReveal;
-    thrown.MissedColor = std::abs(board.Board(thrown.TargetCol, thrown.TargetRow)) & 63;
+    thrown.MissedColor = BallColorOf(board.Board(thrown.TargetCol, thrown.TargetRow));
     context_.PlaySnd("smash01");
     thrown.LastHit = false;
 }
@@ -304,11 +298,9 @@ void Game::LostStateFrame() {
     if (ElapsedMs(context_.app.Now(), clock.RevealTick) < records.settings.EndDelay.ToNumber()) {
         CopySceneToFrame();
         const int n = records.levelParams.BoardSize;
-        for (int row = 0; row <= n - 2; ++row) {
-            for (int column = 0; column <= n - 1 - row % 2; ++column) {
-                if (board.Board(column, row) < 0) DrawUncoveredCell(column, row);
-            }
-        }
+        ForEachCell(n, [&](int column, int row) {
+            if (HoldsBall(board.Board(column, row))) DrawUncoveredCell(column, row);
+        });
         RedrawAnimation(false);
         WritePlayClock();
     } else {
@@ -326,14 +318,12 @@ void Game::WonStateFrame() {
     }
     CopySceneToFrame();
     const int n = context_.records.levelParams.BoardSize;
-    for (int row = 0; row <= n - 2; ++row) {
-        for (int column = 0; column <= n - 1 - row % 2; ++column) {
-            std::int32_t& code = board.Board(column, row);
-            if (code <= 0) continue;
-            DrawExplodingCell(column, row);
-            CountDownExplosion(code, clock.ExplodeTick);
-        }
-    }
+    ForEachCell(n, [&](int column, int row) {
+        std::int32_t& code = board.Board(column, row);
+        if (!IsExploding(code)) return;
+        DrawExplodingCell(column, row);
+        CountDownExplosion(code, clock.ExplodeTick);
+    });
     if (ElapsedMs(context_.app.Now(), clock.ExplodeTick) > kWinPictureDelayMs) {
         PlaceEndPicture(winpict);
     }

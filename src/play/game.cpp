@@ -1,12 +1,11 @@
 #include "play/game.h"
 
 #include "platform/picture.h"
+#include "shared/colors.h"
 
 namespace zv {
 
 namespace {
-constexpr gdi::ColorRef kBlue{0xFF0000};
-constexpr gdi::ColorRef kYellow{0x00FFFF};
 constexpr gdi::ColorRef kGrey{0xC0C0C0};
 // The end-of-game boxes are 513 x 257 pixels, border included, as designed; the picture of
 // 512 x 256 stands at the top-left of the inner area.

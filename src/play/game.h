@@ -26,9 +26,10 @@ private:
         if (column < 0 || column >= kSize || row < 0 || row >= kSize) {
             throw vb::RuntimeError(vb::ErrorNumber::SubscriptOutOfRange);
         }
-        return static_cast<std::size_t>(row * kSize + column);
+        return static_cast<std::size_t>(row) * std::size_t{kSize} +
+               static_cast<std::size_t>(column);
     }
-    std::array<T, kSize * kSize> cells_{};
+    std::array<T, std::size_t{kSize} * kSize> cells_{};
 };
 
 /// @brief A fixed-size array indexed from 0 to N - 1; any other index is error 9.
@@ -46,9 +47,8 @@ private:
     std::array<T, N> items_{};
 };
 
-/// The board: cell codes, reveal countdowns, animation frames and the chimney's stack.
-/// A cell code is 0 when empty, -(128 + colour) for a ball, and above 0 for an exploding ball
-/// (the milliseconds its explosion still lasts).
+/// The board: cell codes (see play/board_cells.h), reveal countdowns, animation frames and the
+/// chimney's stack.
 struct BoardState {
     BoardArray<std::int32_t> Board;
     BoardArray<double> Reveal;  ///< ms the cell stays uncovered; 0 or less: covered

@@ -1,16 +1,10 @@
 #include "platform/vb/numbers.h"
+#include "play/board_cells.h"
 #include "play/game.h"
 
 namespace zv {
 
 namespace {
-
-constexpr std::int32_t kBallCodeBase = 128;
-
-// The colour bits of a cell code: the low six bits of its negation.
-std::int32_t ColorBits(std::int32_t code) {
-    return (-code) & 63;
-}
 
 // The deepest the group marking goes: one level per ball, and no group holds more balls than
 // the board's arrays have cells.
@@ -48,17 +42,15 @@ void Game::FillBoard() {
 
     for (int k = 0; k <= colors; ++k) ColorCountOf(k) = 0;
     std::int16_t& total = ColorCountOf(colors);
-    for (int row = 0; row <= boardSize - 2; ++row) {
-        for (int column = 0; column <= boardSize - 1 - row % 2; ++column) {
-            const std::int32_t color = Pick(context_.random, colors);
-            board.Board(column, row) = -(kBallCodeBase + color);
-            board.Reveal(column, row) = revealTime;
-            board.AnimFrame(column, row) = RandomFrame();
-            std::int16_t& count = ColorCountOf(color);
-            count = vb::Add16(count, 1);
-            total = vb::Add16(total, 1);
-        }
-    }
+    ForEachCell(boardSize, [&](int column, int row) {
+        const std::int32_t color = Pick(context_.random, colors);
+        board.Board(column, row) = BallCode(color);
+        board.Reveal(column, row) = revealTime;
+        board.AnimFrame(column, row) = RandomFrame();
+        std::int16_t& count = ColorCountOf(color);
+        count = vb::Add16(count, 1);
+        total = vb::Add16(total, 1);
+    });
 }
 
 void Game::NextBall() {
@@ -107,7 +99,7 @@ std::int32_t Game::MarkGroup(int column, int row, int depth) {
 
     const auto visit = [&](int nc, int nr) {
         const std::int32_t code = board.Board(nc, nr);
-        if (ColorBits(code) == player.BallColor && code < 0) {
+        if (BallColorOf(code) == player.BallColor && HoldsBall(code)) {
             count += MarkGroup(nc, nr, depth + 1);
         }
     };

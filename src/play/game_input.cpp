@@ -1,15 +1,17 @@
 #include <cmath>
 
+#include "platform/backend/key_codes.h"
 #include "platform/vb/numbers.h"
+#include "play/board_cells.h"
 #include "play/game.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int kKeyEscape = 27;
-constexpr int kKeyN = 78;
-constexpr int kKeyX = 88;
+using backend::kKeyEscape;
+using backend::kKeyN;
+using backend::kKeyX;
 
 // The game's value of pi, a little above the true one; the aim follows it.
 constexpr double kPi = 3.14159267;
@@ -91,7 +93,8 @@ void Game::field_MouseUp(int /*button*/, int /*shift*/, float x, float y) {
     const int c = static_cast<int>(col);
 
     // Only a covered ball is a target, and nothing is thrown while the top-left cell shows.
-    if (board.Reveal(c, r) > 0 || board.Reveal(0, 0) > 0 || board.Board(c, r) >= 0) return;
+    if (!IsCovered(board.Reveal(c, r)) || !IsCovered(board.Reveal(0, 0))) return;
+    if (!HoldsBall(board.Board(c, r))) return;
 
     thrown.TargetRow = r;
     thrown.TargetCol = c;

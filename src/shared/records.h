@@ -66,7 +66,7 @@ private:
         return static_cast<std::size_t>(row * 3 + column - 1);
     }
 
-    std::array<vb::Variant, kRows * 3> table_{};
+    std::array<vb::Variant, std::size_t{kRows} * 3> table_{};
 };
 
 /// The high-score table: entries 1 to 10, best first, as five parallel arrays; HsScore has an

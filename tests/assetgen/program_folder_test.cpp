@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -45,6 +44,8 @@ using gdi::OwnedSurface;
 
 const fs::path kFolder = fs::path(ZV_PROGRAM_FOLDER);
 const fs::path kGenerator = fs::path(ZV_ASSETGEN);
+// Touched by the build once its run of the generator has written the folder.
+const fs::path kStamp = fs::path(ZV_ASSETS_STAMP);
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -389,7 +390,7 @@ TEST(BackgroundListTest, ListedPicturesExistWithTheirSizes) {
     ASSERT_EQ(list.values.size(), static_cast<std::size_t>(1 + 3 * list.count));
     ExpectOneValuePerCrLfLine(kFolder / "Graphics/Backgrounds/Backgrounds.cfg", list.values.size());
     for (int i = 0; i < list.count; ++i) {
-        const vb::Variant* r = &list.values[static_cast<std::size_t>(1 + 3 * i)];
+        const vb::Variant* r = &list.values[1 + 3 * static_cast<std::size_t>(i)];
         SCOPED_TRACE("background " + std::to_string(i + 1) + ": " + r[0].ToText());
         ASSERT_TRUE(r[0].IsText());
         ASSERT_TRUE(IsWhole(r[1]) && IsWhole(r[2])) << "width and height";
@@ -592,20 +593,30 @@ protected:
     fs::path scratch_;
 };
 
-TEST_F(GeneratorTest, TwoRunsWriteTheSameBytes) {
-    const fs::path first = scratch_ / "first";
-    const fs::path second = scratch_ / "second";
-    auto runFirst = std::async(
-        std::launch::async, [&] { return RunQuietly(Quoted(kGenerator) + " " + Quoted(first)); });
-    const int secondStatus = RunQuietly(Quoted(kGenerator) + " " + Quoted(second));
-    ASSERT_EQ(runFirst.get(), 0);
-    ASSERT_EQ(secondStatus, 0);
+// The files the game itself saves into its folder: the settings and the high-score table.
+bool SavedByTheGame(const fs::path& file) {
+    return file == "Zarvellion.cfg" || file == "Zarvellion.hs";
+}
 
-    const std::vector<fs::path> files = FilesBelow(first);
-    ASSERT_EQ(files, FilesBelow(second));
+// One more run of the generator writes the bytes of the folder the build wrote with it. The
+// game's own files there are compared while the generator is the last to have written them:
+// the built game, once played, saves over them. The run goes into a folder of its own, and
+// the build's folder is only read, so tests that run at the same time may read it too.
+TEST_F(GeneratorTest, WritesTheBytesOfTheFolderTheBuildWrote) {
+    const fs::path fresh = scratch_ / "fresh";
+    ASSERT_EQ(RunQuietly(Quoted(kGenerator) + " " + Quoted(fresh)), 0);
+    const fs::file_time_type buildRun = fs::last_write_time(kStamp);
+
+    const std::vector<fs::path> files = FilesBelow(fresh);
     EXPECT_GT(files.size(), 40u);
     for (const fs::path& file : files) {
-        EXPECT_TRUE(ReadBytes(first / file) == ReadBytes(second / file)) << file << " differs";
+        const fs::path built = kFolder / file;
+        if (!fs::is_regular_file(built)) {
+            ADD_FAILURE() << file << " is missing from " << kFolder;
+            continue;
+        }
+        if (SavedByTheGame(file) && fs::last_write_time(built) > buildRun) continue;
+        EXPECT_TRUE(ReadBytes(fresh / file) == ReadBytes(built)) << file << " differs";
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -286,7 +287,7 @@ TEST(HeadlessScreenTest, AScreenOfTheWrongSizeIsRefused) {
 class ScreenshotTest : public testing::Test {
 protected:
     static fs::path Dir() {
-        const fs::path dir = fs::path(ZV_TEST_OUTPUT) / "headless_backend_test";
+        fs::path dir = fs::path(ZV_TEST_OUTPUT) / "headless_backend_test";
         fs::create_directories(dir);
         return dir;
     }
@@ -322,10 +323,11 @@ protected:
             SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_XRGB8888, 0), SDL_FreeSurface);
         gdi::OwnedSurface out(xrgb->w, xrgb->h);
         for (int y = 0; y < xrgb->h; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(xrgb->pixels) + y * xrgb->pitch;
+            const auto* row = static_cast<const std::uint8_t*>(xrgb->pixels) +
+                              static_cast<std::ptrdiff_t>(y) * xrgb->pitch;
             for (int x = 0; x < xrgb->w; ++x) {
                 std::uint32_t p = 0;
-                std::memcpy(&p, row + 4 * x, 4);
+                std::memcpy(&p, row + std::ptrdiff_t{4} * x, 4);
                 out.At(x, y) = p & 0xFFFFFFu;
             }
         }

@@ -460,7 +460,7 @@ TEST_F(SdlBackendTest, TheApplicationComposesStraightIntoTheWindow) {
     SDL_Surface* window = SDL_GetWindowSurface(backend.Window());
     EXPECT_EQ(app.Screen().Data(), window->pixels) << "composed in the window's pixels";
     EXPECT_EQ(ReadWindow(backend, 64, 48),
-              std::vector<std::uint32_t>(64 * 48, gdi::Rgb(0, 255, 0)));
+              std::vector<std::uint32_t>(std::size_t{64} * 48, gdi::Rgb(0, 255, 0)));
 
     // The pixels are lost: the backend says so, and everything is composed again.
     SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 255, 0, 255));
@@ -473,7 +473,7 @@ TEST_F(SdlBackendTest, TheApplicationComposesStraightIntoTheWindow) {
     Push(e);
     app.DoEvents();
     EXPECT_EQ(ReadWindow(backend, 64, 48),
-              std::vector<std::uint32_t>(64 * 48, gdi::Rgb(0, 255, 0)));
+              std::vector<std::uint32_t>(std::size_t{64} * 48, gdi::Rgb(0, 255, 0)));
 }
 
 TEST_F(SdlBackendTest, ExposureShowsTheLastScreenAgain) {
@@ -508,8 +508,8 @@ TEST_F(SdlBackendTest, LargeWindowShowsTheScreenScaledByAWholeFactor) {
         SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ")");
         for (int dy = 0; dy < 2; ++dy) {
             for (int dx = 0; dx < 2; ++dx) {
-                const std::size_t at =
-                    static_cast<std::size_t>((2 * p.y + dy) * 2560 + 2 * p.x + dx);
+                const std::size_t at = static_cast<std::size_t>(2 * p.y + dy) * 2560 +
+                                       static_cast<std::size_t>(2 * p.x + dx);
                 EXPECT_EQ(shown[at], screen.At(p.x, p.y));
             }
         }
@@ -540,7 +540,9 @@ TEST_F(SdlBackendTest, SpareWindowPixelsBesideTheScaledScreenAreBlack) {
     backend.Present(screen);
 
     const std::vector<std::uint32_t> shown = ReadWindow(backend, 2563, 1923);
-    auto at = [&](int x, int y) { return shown[static_cast<std::size_t>(y * 2563 + x)]; };
+    auto at = [&](int x, int y) {
+        return shown[static_cast<std::size_t>(y) * 2563 + static_cast<std::size_t>(x)];
+    };
     for (const gdi::Point p : {gdi::Point{2562, 0}, gdi::Point{2562, 1922}, gdi::Point{0, 1922},
                                gdi::Point{1000, 1922}}) {
         SCOPED_TRACE(testing::Message() << "spare (" << p.x << ", " << p.y << ")");
@@ -888,7 +890,7 @@ TEST(MessageBoxDrawingTest, ALongTextWrapsAndAScreenTooSmallCutsTheBoxToIt) {
     const MessageBoxLayout layout = DrawMessageBox(small.View(), "Zarvellion", longText + " y");
     EXPECT_EQ(layout.box, gdi::Rect::FromSize(0, 0, 200, 120));
     gdi::OwnedSurface wide(1024, 768, gdi::kBlack);
-    const std::string words = "many words " + std::string(40 * 6, 'w');
+    const std::string words = "many words " + std::string(std::size_t{40} * 6, 'w');
     const MessageBoxLayout wrapped = DrawMessageBox(wide.View(), "Zarvellion", words);
     EXPECT_LE(wrapped.box.Width(), 1024);
 }
@@ -902,7 +904,7 @@ protected:
     }
 
     std::filesystem::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        const std::filesystem::path path = folder_ / name;
+        std::filesystem::path path = folder_ / name;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));

@@ -12,11 +12,9 @@
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/gdi/surface.h"
+#include "shared/colors.h"
 
 namespace zv::testing {
-
-inline constexpr gdi::ColorRef kYellow{0x00FFFF};
-inline constexpr gdi::ColorRef kBlue{0xFF0000};
 
 // A maximised borderless form in pixels on a dark grey background.
 class TestForm : public forms::Form {

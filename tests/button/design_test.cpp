@@ -2,21 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "buton_fixture.h"
 #include "button/buton.h"
+#include "golden/golden.h"
 #include "platform/forms/control_array.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/sys_colors.h"
 
 namespace zv::testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(DesignTest, TheNineteenStoredButtonsAreTheScreensButtons) {
     const auto buttons = StoredButtons();
@@ -204,11 +202,8 @@ TEST(MainMenuButtonsTest, LookLikeTheGamesYellowButtons) {
     }
     form.Show();
     app.DoEvents();
-    const fs::path png = fs::path(ZV_TEST_OUTPUT) / "main_menu_buttons.png";
-    headless.SaveScreenshot(png);
-    EXPECT_TRUE(fs::exists(png));
-
     const gdi::OwnedSurface& screen = headless.LastScreen();
+    EXPECT_MATCHES_REFERENCE("main_menu_buttons", screen);
     const gdi::Pixel background = Px(0x202020);
     const auto bold = gdi::Font::Get({"Arial", 18, true});
     for (const auto& [index, button] : butoane) {

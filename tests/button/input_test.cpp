@@ -8,19 +8,23 @@
 
 #include "buton_fixture.h"
 #include "button/buton.h"
+#include "platform/backend/key_codes.h"
 #include "platform/forms/text_box.h"
 
 namespace zv::testing {
 namespace {
 
-constexpr int kSpace = 32;
-constexpr int kLeft = 37;
-constexpr int kUp = 38;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-constexpr int kKeyG = 'G';
-constexpr int kKeyX = 'X';
-constexpr int kKeyO = 'O';
+using backend::kKey2;
+using backend::kKeyDown;
+using backend::kKeyG;
+using backend::kKeyLeft;
+using backend::kKeyMinus;
+using backend::kKeyO;
+using backend::kKeyRight;
+using backend::kKeySlash;
+using backend::kKeySpace;
+using backend::kKeyUp;
+using backend::kKeyX;
 
 // A point inside the button at (10, 10): (40, 20) in the button's own pixels.
 constexpr int kInX = 50;
@@ -150,11 +154,11 @@ TEST_F(InputTest, TheAccessKeyClicksAgainOnceALeftPressOrSpaceResetsTheLastButto
              MoveTo(300, kInY, 1);
              Release(1, 300, kInY);
          }},
-        {"Space press", [this] { KeyDown(kSpace); }},
+        {"Space press", [this] { KeyDown(kKeySpace); }},
         {"Space press and release",
          [this] {
-             KeyDown(kSpace);
-             KeyUp(kSpace);
+             KeyDown(kKeySpace);
+             KeyUp(kKeySpace);
          }},
     };
     for (const auto& c : kCases) {
@@ -185,13 +189,13 @@ TEST_F(InputTest, TheSecondPressOfADoubleClickShowsTheDownLookWithoutAClick) {
 }
 
 TEST_F(InputTest, HoldingSpaceRepeatsThePressWithoutRedrawingAndTheReleaseClicks) {
-    KeyDown(kSpace);
+    KeyDown(kKeySpace);
     EXPECT_EQ(Look(), Seen::Down);
     button.Hdc().surface.At(5, 20) = Rgb(255, 0, 255);
-    KeyDown(kSpace, true);
-    KeyDown(kSpace, true);
+    KeyDown(kKeySpace, true);
+    KeyDown(kKeySpace, true);
     EXPECT_EQ(button.Image().At(5, 20), Rgb(255, 0, 255));  // nothing redrawn
-    KeyUp(kSpace);
+    KeyUp(kKeySpace);
     EXPECT_EQ(Look(), Seen::Up);
     EXPECT_EQ(log,
               (Log{"KeyDown 32 0", "MouseDown 1 1 1 1", "KeyDown 32 0", "MouseDown 1 1 1 1",
@@ -199,9 +203,9 @@ TEST_F(InputTest, HoldingSpaceRepeatsThePressWithoutRedrawingAndTheReleaseClicks
 }
 
 TEST_F(InputTest, ASpaceReleaseAfterAnotherKeyDoesNothing) {
-    KeyDown(kSpace);
+    KeyDown(kKeySpace);
     KeyDown(kKeyX);
-    KeyUp(kSpace);
+    KeyUp(kKeySpace);
     EXPECT_EQ(button.LastKey(), kKeyX);
     EXPECT_EQ(Look(), Seen::Down);
     EXPECT_EQ(log, (Log{"KeyDown 32 0", "MouseDown 1 1 1 1", "KeyDown 88 0", "KeyUp 32 0"}));
@@ -209,15 +213,15 @@ TEST_F(InputTest, ASpaceReleaseAfterAnotherKeyDoesNothing) {
 
 TEST_F(InputTest, TheKeyDownHandlersCodeIsTheOneTheButtonActsOn) {
     button.onKeyDown = [](int& keyCode, int&) {
-        if (keyCode == kRight) keyCode = kSpace;
+        if (keyCode == kKeyRight) keyCode = kKeySpace;
     };
     Buton second{form};
     SetUpGameButton(second, GradientRounded, "Two", 10, 60, 233, 41);
-    KeyDown(kRight);
+    KeyDown(kKeyRight);
     EXPECT_EQ(form.FocusedControl(), &button);
-    EXPECT_EQ(button.LastKey(), kSpace);
+    EXPECT_EQ(button.LastKey(), kKeySpace);
     EXPECT_EQ(Look(), Seen::Down);
-    KeyUp(kSpace);
+    KeyUp(kKeySpace);
     EXPECT_TRUE(Clicked());
 }
 
@@ -230,8 +234,8 @@ TEST_F(InputTest, ArrowKeysMoveTheFocusAlongTheTabOrder) {
     const struct {
         int key;
         const Buton* focused;
-    } kSteps[] = {{kRight, &second}, {kDown, &third},  {kDown, &button},
-                  {kUp, &third},     {kLeft, &second}, {kLeft, &button}};
+    } kSteps[] = {{kKeyRight, &second}, {kKeyDown, &third},  {kKeyDown, &button},
+                  {kKeyUp, &third},     {kKeyLeft, &second}, {kKeyLeft, &button}};
     for (const auto& step : kSteps) {
         SCOPED_TRACE(step.key);
         KeyDown(step.key);
@@ -246,7 +250,7 @@ TEST_F(InputTest, TheFocusedButtonShowsTheRing) {
     const gdi::Pixel ring = Px(0xE7AE8C);
     EXPECT_EQ(button.Image().At(1, 20), ring);
     EXPECT_NE(second.Image().At(1, 20), ring);
-    Send(backend::KeyDown{9, 0, false});  // Tab
+    Send(backend::KeyDown{backend::kKeyTab, 0, false});
     EXPECT_NE(button.Image().At(1, 20), ring);
     EXPECT_EQ(second.Image().At(1, 20), ring);
 }
@@ -275,7 +279,7 @@ TEST_F(InputTest, ADisabledButtonTakesNeitherFocusNorInput) {
     Press(1);
     Release(1);
     KeyDown(kKeyG);  // its access key
-    Send(backend::KeyDown{9, 0, false});
+    Send(backend::KeyDown{backend::kKeyTab, 0, false});
     EXPECT_EQ(form.FocusedControl(), &second);
     EXPECT_EQ(Look(), Seen::Disabled);
     EXPECT_EQ(log, Log{});
@@ -326,9 +330,8 @@ std::vector<backend::Event> Keystroke(int keyCode, int shift, const char* text) 
 TEST_F(InputTest, AnyCharacterOfTheCaptionClicksOnceAndIsNotTyped) {
     constexpr int kAlt = backend::kAltMask;
     constexpr int kShift = backend::kShiftMask;
-    constexpr int kKeyMinus = 189;  // the virtual-key codes of "-" and "/" ("?" with Shift)
-    constexpr int kKeySlash = 191;
-    constexpr int kKey2 = '2';  // the key that types "é" on a French keyboard
+    // kKeyMinus and kKeySlash type "-" and "/" ("?" with Shift); kKey2 types "é" on a French
+    // keyboard.
     forms::TextBox text(form);
     text.Move(10, 200, 100, 20);
     const struct {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "buton_fixture.h"
 #include "button/buton.h"
+#include "golden/golden.h"
 #include "platform/gdi/font.h"
 
 namespace zv::testing {
@@ -590,6 +592,43 @@ TEST_F(LooksTest, AnEmptyFlatBoldCaptionWithFocusGetsASixPixelBoxAtTheMiddle) {
     EXPECT_NE(button.Image().At(53, row), lavender);
     EXPECT_EQ(button.Image().At(49, top), lavender);
     EXPECT_EQ(button.Image().At(49, top + th + 1), lavender);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every style in the game's colours, each row one style up, pressed and disabled, composed on a
+// screen as a form shows them and compared with the reference sheet.
+
+TEST(ButtonStylesSheetTest, EveryStyleInItsThreeLooksMatchesTheReference) {
+    constexpr int kWidth = 233;
+    constexpr int kHeight = 41;
+    constexpr int kGap = 8;
+    const struct {
+        std::int32_t style;
+        const char* caption;
+    } kStyles[] = {{DoubleBevel, "Double Bevel"},   {ClassicBevel, "Classic Bevel"},
+                   {GradientRounded, "Gradient"},   {SoftRounded, "Soft Rounded"},
+                   {FlatBold, "Flat Bold"},         {FlatFramed, "Flat Framed"},
+                   {FlatSimple, "Flat Simple"}};
+    const LookCase kLooks[] = {LookCase::Up, LookCase::Down, LookCase::Disabled};
+
+    backend::HeadlessBackend headless(kGap + 3 * (kWidth + kGap), kGap + 7 * (kHeight + kGap));
+    forms::Application app(headless);
+    TestForm form(app);
+    std::vector<std::unique_ptr<ProbeButon>> buttons;
+    for (int row = 0; row < 7; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            ProbeButon& b = *buttons.emplace_back(std::make_unique<ProbeButon>(form));
+            SetUpGameButton(b, kStyles[row].style, kStyles[row].caption,
+                            kGap + column * (kWidth + kGap), kGap + row * (kHeight + kGap),
+                            kWidth, kHeight);
+            b.SetShowFocusRect(false);  // the focus the shown form gives its first button
+        }
+    }
+    form.Show();
+    app.DoEvents();
+    for (std::size_t i = 0; i < buttons.size(); ++i) ShowLook(*buttons[i], kLooks[i % 3]);
+    app.DoEvents();
+    EXPECT_MATCHES_REFERENCE("button_styles", headless.LastScreen());
 }
 
 }  // namespace

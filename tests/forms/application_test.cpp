@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "golden/golden.h"
 #include "platform/backend/headless_backend.h"
-#include "platform/picture_writer.h"
+#include "platform/backend/key_codes.h"
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/label.h"
@@ -20,19 +21,25 @@
 #include "platform/forms/text_box.h"
 #include "platform/forms/user_control.h"
 #include "platform/gdi/draw.h"
+#include "shared/colors.h"
 
 namespace zv::forms {
 namespace {
 
 using backend::HeadlessBackend;
+using backend::kKeyA;
+using backend::kKeyB;
+using backend::kKeyEscape;
+using backend::kKeyMinus;
+using backend::kKeySlash;
+using backend::kKeyTab;
+using backend::kKeyX;
 using gdi::ColorRef;
 using gdi::ToPixel;
 using Log = std::vector<std::string>;
 
 constexpr ColorRef kRed{0x0000FF};
 constexpr ColorRef kGreen{0x00FF00};
-constexpr ColorRef kBlue{0xFF0000};
-constexpr ColorRef kYellow{0x00FFFF};
 
 // A plain coloured rectangle that writes what happens to it into a log.
 class Box : public Control {
@@ -176,7 +183,7 @@ TEST_F(ApplicationTest, CentredSmallFormIsComposedOverAMaximisedOne) {
     EXPECT_EQ(screen.At(259, 249), ToPixel(kRed));
     EXPECT_EQ(screen.At(260, 250), ToPixel(kYellow));
 
-    SavePng(screen, std::filesystem::path(ZV_TEST_OUTPUT) / "two_forms.png");
+    EXPECT_MATCHES_REFERENCE("two_forms", screen);
 }
 
 TEST_F(ApplicationTest, ControlPositionsKeepTheirFractionsAndDrawAtTheNearestPixel) {
@@ -276,13 +283,13 @@ TEST_F(ApplicationTest, KeyPreviewSeesKeysBeforeTheFocusedControl) {
     Box field(form, "field", log, kRed, /*focusable=*/true);
     form.SetKeyPreview(true);
     form.onKeyDown = [](int& keyCode) {
-        if (keyCode == 88) keyCode = 0;  // the form keeps X for itself
+        if (keyCode == kKeyX) keyCode = 0;  // the form keeps X for itself
     };
     form.Show();
     log.clear();
 
-    headless.KeyPress(27);
-    headless.KeyPress(88);
+    headless.KeyPress(kKeyEscape);
+    headless.KeyPress(kKeyX);
     app.DoEvents();
 
     EXPECT_EQ(log, (Log{"form:formkey 27", "field:key 27", "field:press 27", "form:formkey 88"}));
@@ -293,10 +300,10 @@ TEST_F(ApplicationTest, WithoutKeyPreviewAFormGetsKeysOnlyWhenNoControlHasTheFoc
     Maximize(form, kBlue);
     Box field(form, "field", log, kRed, /*focusable=*/true);
     form.Show();
-    headless.KeyPress(65);
+    headless.KeyPress(kKeyA);
     app.DoEvents();
     field.SetVisible(false);  // the focus leaves with it and finds nobody
-    headless.KeyPress(66);
+    headless.KeyPress(kKeyB);
     app.DoEvents();
     EXPECT_EQ(log, (Log{"form:load", "form:activate", "field:got", "field:key 65", "field:lost",
                         "form:formkey 66"}));
@@ -316,7 +323,7 @@ TEST_F(ApplicationTest, TabAndSentTabMoveTheFocusInTabOrder) {
     ASSERT_TRUE(a.HasFocus());
     log.clear();
 
-    headless.KeyPress(9);  // Tab
+    headless.KeyPress(kKeyTab);
     app.DoEvents();
     EXPECT_TRUE(c.HasFocus());
     app.SendKeys("{Tab}");  // what the button sends for Right and Down
@@ -325,7 +332,7 @@ TEST_F(ApplicationTest, TabAndSentTabMoveTheFocusInTabOrder) {
     EXPECT_TRUE(a.HasFocus()) << "wraps around";
     app.SendKeys("+{Tab}");  // Left and Up
     EXPECT_TRUE(b.HasFocus());
-    headless.KeyPress(9, backend::kShiftMask);
+    headless.KeyPress(kKeyTab, backend::kShiftMask);
     app.DoEvents();
     EXPECT_TRUE(c.HasFocus());
 
@@ -394,7 +401,7 @@ TEST_F(ApplicationTest, RunEndsWhenTheScriptRunsOut) {
     LoggingForm form(app, "form", log);
     Maximize(form, kBlue);
     headless.Idle(250);
-    headless.KeyPress(65);
+    headless.KeyPress(kKeyA);
     EXPECT_EQ(app.Run(form), 0);
     EXPECT_EQ(log, (Log{"form:load", "form:activate", "form:formkey 65"}));
 }
@@ -407,7 +414,7 @@ TEST_F(ApplicationTest, VirtualTimeAdvancesOnlyWhileWaiting) {
     for (int i = 0; i < 1000; ++i) app.DoEvents();  // busy work takes no virtual time
     EXPECT_EQ(app.Now(), start);
 
-    headless.At(start + 30, backend::KeyDown{65});
+    headless.At(start + 30, backend::KeyDown{kKeyA});
     app.WaitUntil(start + 100);  // the key arrives on the way; the wait goes on to its deadline
     EXPECT_EQ(app.Now(), start + 100);
     EXPECT_EQ(log.back(), "form:formkey 65");
@@ -538,9 +545,8 @@ std::vector<backend::Event> Join(std::vector<std::vector<backend::Event>> parts)
 
 constexpr int kAlt = backend::kAltMask;
 constexpr int kShift = backend::kShiftMask;
-constexpr int kKeyMinus = 189;  // the virtual-key codes of "-" and "/" ("?" with Shift)
-constexpr int kKeySlash = 191;
 
+// kKeyMinus and kKeySlash type "-" and "/" ("?" with Shift).
 TEST_F(ApplicationTest, AccessKeysFireFromTheKeyOrTheCharacterItTypesOnce) {
     // On the form: a text box, a control without a key, and controls whose keys are a letter, a
     // digit, two punctuation characters, an accented capital and a Cyrillic capital.
@@ -669,8 +675,8 @@ TEST_F(ApplicationTest, AKeyThePreviewTakesFiresNoAccessKeyButStillTypes) {
 namespace zv::forms {
 namespace {
 
-// Two real screens, one over the other, drawn by the toolkit's own controls: a look at the
-// composed logical screen as a player would see it (written next to the test binary).
+// Two real screens, one over the other, drawn by the toolkit's own controls: the composed
+// logical screen as a player would see it, compared with its reference picture.
 TEST(ApplicationScreenshot, ANameDialogOverAScoreScreen) {
     HeadlessBackend headless(800, 600);
     Application app(headless);
@@ -725,10 +731,8 @@ TEST(ApplicationScreenshot, ANameDialogOverAScoreScreen) {
     table.Show();
     dialog.Show();
     app.DoEvents();
-    const std::filesystem::path png = std::filesystem::path(ZV_TEST_OUTPUT) / "name_dialog_over_table.png";
-    headless.SaveScreenshot(png);
-
     const gdi::OwnedSurface& screen = headless.LastScreen();
+    EXPECT_MATCHES_REFERENCE("name_dialog_over_table", screen);
     const gdi::Rect d = dialog.ScreenRect();
     EXPECT_EQ(d, gdi::Rect::FromSize(276, 222, 247, 156));
     EXPECT_EQ(screen.At(d.left + 3, d.top + 40), ToPixel(kYellow)) << "the dialog's frame";

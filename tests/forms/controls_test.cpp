@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend/headless_backend.h"
+#include "platform/backend/key_codes.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control_array.h"
 #include "platform/forms/form.h"
@@ -20,6 +21,7 @@
 #include "platform/gdi/font.h"
 #include "platform/gdi/sys_colors.h"
 #include "platform/vb/runtime_error.h"
+#include "shared/colors.h"
 
 namespace zv {
 namespace {
@@ -32,19 +34,17 @@ using gdi::Rect;
 
 constexpr Rect kWholeScreen{0, 0, 320, 240};
 constexpr ColorRef kFormBack{0x000000};
-constexpr ColorRef kYellow{0x00FFFF};
 constexpr ColorRef kRed{0x0000FF};
 constexpr ColorRef kGreen{0x00FF00};
-constexpr ColorRef kBlue{0xFF0000};
 
-constexpr int kKeyTab = 9;
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEnd = 35;
-constexpr int kKeyHome = 36;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDelete = 46;
+using backend::kKeyBackspace;
+using backend::kKeyDelete;
+using backend::kKeyEnd;
+using backend::kKeyEnter;
+using backend::kKeyHome;
+using backend::kKeyLeft;
+using backend::kKeyRight;
+using backend::kKeyTab;
 
 // A test name from what the log prints for a case, each run of other characters one underscore:
 // "no border, twips" is no_border_twips.

@@ -28,11 +28,13 @@
 #include "frontend/game_screens.h"
 #include "frontend/meniu_principal.h"
 #include "platform/backend/headless_backend.h"
+#include "platform/backend/key_codes.h"
 #include "platform/clock.h"
 #include "platform/forms/application.h"
 #include "platform/picture_writer.h"
 #include "platform/run_program.h"
 #include "platform/vb/runtime_error.h"
+#include "play/board_cells.h"
 #include "play/game.h"
 #include "shared/game_context.h"
 
@@ -43,7 +45,7 @@ namespace fs = std::filesystem;
 
 constexpr int kScreenW = 640;
 constexpr int kScreenH = 480;
-constexpr int kKeySpace = 32;
+using backend::kKeySpace;
 
 // The value lines of the data files, as the fixture writes them (one value per line).
 constexpr int kExplodeTimeLine = 5;  // Zarvellion.cfg
@@ -302,7 +304,7 @@ private:
     }
 
     static bool Matches(std::int32_t code, std::int32_t color) {
-        return code < 0 && ((-code) & 63) == color;
+        return HoldsBall(code) && BallColorOf(code) == color;
     }
 
     // A covered ball of the colour in hand, one with a neighbour of that colour first: the

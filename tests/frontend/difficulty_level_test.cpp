@@ -11,8 +11,10 @@
 #include "frontend/game_screens.h"
 #include "frontend/meniu_principal.h"
 #include "frontend/optiuni.h"
+#include "golden/golden.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/forms/application.h"
+#include "shared/colors.h"
 #include "shared/game_context.h"
 
 namespace zv {
@@ -20,17 +22,18 @@ namespace {
 
 using Sounds = std::vector<std::string>;
 
-constexpr gdi::Pixel kYellow = gdi::Rgb(255, 255, 0);
+constexpr gdi::Pixel kYellowPixel = gdi::ToPixel(kYellow);
 constexpr gdi::Pixel kGreen = gdi::Rgb(0, 255, 0);
 
-// The program started on the folder the build wrote, on a headless screen; the difficulty
-// screen is opened as the options screen opens it.
+// The program started on the quiet copy of the folder the build wrote (its pictures coarsened,
+// its files the same), on a headless screen; the difficulty screen is opened as the options
+// screen opens it.
 class Program {
 public:
     explicit Program(int width = 1024, int height = 768)
         : headless(width, height),
           app(headless),
-          context(app, ZV_PROGRAM_FOLDER),
+          context(app, golden::QuietProgramFolder()),
           screens(context) {
         screens.Menu().Load();
         context.records.settings.SoundOn = true;  // every sound asked for is recorded
@@ -114,7 +117,7 @@ TEST_P(DifficultyLayoutTest, CentresAndStacksTheControlsWithLevelOneFramed) {
     const LayoutCase& c = GetParam();
     Program program(c.width, c.height);
     const DifficultyLevel& screen = program.Open(1);
-    program.headless.SaveScreenshot(std::string(ZV_TEST_OUTPUT) + "/difficulty_" + c.name + ".png");
+    EXPECT_MATCHES_REFERENCE(std::string("difficulty_") + c.name, program.headless.LastScreen());
 
     EXPECT_EQ(screen.Text.Left(), c.textLeft);
     EXPECT_EQ(screen.Text.Top(), 16);
@@ -313,16 +316,16 @@ TEST(DifficultyLevelTest, DrawsTheFrameYellowAndOnlyTheCurrentNameGreen) {
     Program program;
     DifficultyLevel& screen = program.Open(1);
     program.ClickOn(screen.Logo[2]);
-    program.headless.SaveScreenshot(std::string(ZV_TEST_OUTPUT) + "/difficulty_1024x768.png");
     const gdi::OwnedSurface& shot = program.headless.LastScreen();
+    EXPECT_MATCHES_REFERENCE("difficulty_level2", shot);
 
     const gdi::Rect frame = screen.Selection.PixelBounds();
     const int midX = frame.left + frame.Width() / 2;
     const int midY = frame.top + frame.Height() / 2;
-    EXPECT_EQ(shot.At(frame.left + 2, midY), kYellow);
-    EXPECT_EQ(shot.At(frame.right - 3, midY), kYellow);
-    EXPECT_EQ(shot.At(midX, frame.top + 2), kYellow);
-    EXPECT_EQ(shot.At(midX, frame.bottom - 3), kYellow);
+    EXPECT_EQ(shot.At(frame.left + 2, midY), kYellowPixel);
+    EXPECT_EQ(shot.At(frame.right - 3, midY), kYellowPixel);
+    EXPECT_EQ(shot.At(midX, frame.top + 2), kYellowPixel);
+    EXPECT_EQ(shot.At(midX, frame.bottom - 3), kYellowPixel);
 
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE("name " + std::to_string(k));
@@ -332,7 +335,7 @@ TEST(DifficultyLevelTest, DrawsTheFrameYellowAndOnlyTheCurrentNameGreen) {
         for (int y = b.top; y < b.bottom; ++y) {
             for (int x = b.left; x < b.right; ++x) {
                 green += shot.At(x, y) == kGreen;
-                yellow += shot.At(x, y) == kYellow;
+                yellow += shot.At(x, y) == kYellowPixel;
             }
         }
         EXPECT_EQ(green > 0, k == 2);

@@ -19,6 +19,7 @@
 #include "frontend/optiuni.h"
 #include "frontend/pause_menu.h"
 #include "platform/backend/headless_backend.h"
+#include "platform/backend/key_codes.h"
 #include "platform/forms/application.h"
 #include "platform/run_program.h"
 #include "play/game.h"
@@ -29,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kEsc = 27;
+using backend::kKeyEscape;
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -69,7 +70,7 @@ protected:
         for (char& c : name) {
             if (c == '/') c = '_';
         }
-        const fs::path root = fs::path(ZV_TEST_OUTPUT) / "exit" / name;
+        fs::path root = fs::path(ZV_TEST_OUTPUT) / "exit" / name;
         fs::remove_all(root);
         fs::create_directories(root);
         fs::copy(ZV_PROGRAM_FOLDER, root, fs::copy_options::recursive);
@@ -158,7 +159,7 @@ public:
         headless.Idle(3000);
     }
     void PauseWithEsc() {
-        headless.KeyPress(kEsc);
+        headless.KeyPress(kKeyEscape);
         headless.Idle(1000);
     }
 };

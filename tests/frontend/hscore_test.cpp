@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "frontend/frm_hscore.h"
+#include "golden/golden.h"
 #include "platform/gdi/font.h"
+#include "platform/backend/key_codes.h"
 #include "platform/picture.h"
 #include "scores_fixture.h"
 
@@ -39,7 +41,7 @@ TEST(HscoreTest, HighscoreOnTheMainMenuOpensTheTableWithOkAndReset) {
     EXPECT_EQ(table.butok.Caption(), "Ok");
     EXPECT_EQ(table.reset.Caption(), "Reset");
     EXPECT_FALSE(program.NameEntry().Visible());
-    program.SaveScreenshot("hscore_table.png");
+    EXPECT_MATCHES_REFERENCE("hscore_table", program.Screen());
 
     program.Click(table.butok);  // "Ok"
     EXPECT_EQ(program.headless.Sounds(), (std::vector<std::string>{"buton", "back"}));
@@ -97,6 +99,7 @@ TEST(HscoreTest, ResetWritesTheDefaultTableRowByRowAndStays) {
     EXPECT_EQ(table.Label[0].Caption(), " 1.     1st");
     EXPECT_EQ(table.Label1[9].Caption(), "100");
     EXPECT_EQ(table.Label4[2].Caption(), "8");
+    EXPECT_MATCHES_REFERENCE("hscore_after_reset", program.Screen());
 }
 
 TEST(HscoreTest, RowCaptionsPadRanksOneToNineMoreThanRankTen) {
@@ -133,7 +136,8 @@ TEST(HscoreTest, ANameIsShownAsTyped) {
     EXPECT_DOUBLE_EQ(table.Label[0].Width(), font->Width(shown) * 15.0);
 }
 
-// The layout of the worked example: a screen of 1024 x 768 pixels, rows 22 pixels high.
+// The table on a screen of 1024 x 768 pixels (15360 x 11520 twips), its rows 22 pixels high:
+// the buttons at 10368 twips down, the headers at 3840, the rows from 4215 every 582.3 twips.
 TEST(HscoreTest, LayoutOnA1024By768Screen) {
     ScoresProgram program;
     for (int k = 1; k <= 10; ++k) WriteDefaultHighScore(program.Table(), k);
@@ -242,7 +246,7 @@ TEST_P(HscoreScreenTest, ButtonsAndTitleFollowTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HscoreScreenTest,
                          ::testing::Values(
-                             // The worked example: 240, where centred would be 256.
+                             // The title at x 240 on 1024 x 768, where centred it would be 256.
                              ScreenCase{1024, 768, 5835, 7830, 10368, 240},
                              ScreenCase{800, 600, 4155, 6150, 8100, 135},
                              ScreenCase{1920, 1080, 12555, 14550, 14580, 660},
@@ -282,7 +286,7 @@ TEST(HscoreTest, PlayAgainStartsANewGameOnThePlayScreen) {
     const gdi::Point p = ScoresProgram::ScreenCentre(table.butok);
     program.headless.Click(p.x, p.y);
     program.headless.Idle(500);
-    program.headless.KeyPress(88);
+    program.headless.KeyPress(backend::kKeyX);
     program.app.DoEvents();  // "Play Again": the whole game runs in this click
     const std::vector<std::string>& sounds = program.headless.Sounds();
     ASSERT_FALSE(sounds.empty());

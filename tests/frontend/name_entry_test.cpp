@@ -5,6 +5,8 @@
 
 #include "frontend/frm_hscore.h"
 #include "frontend/hscore.h"
+#include "golden/golden.h"
+#include "platform/backend/key_codes.h"
 #include "platform/gdi/font.h"
 #include "scores_fixture.h"
 
@@ -140,7 +142,7 @@ TEST_F(NameEntryTest, AQualifyingWinOpensTheNameEntryOverTheTable) {
     EXPECT_EQ(entry.score.Caption(), "101");
     EXPECT_EQ(entry.txtUserName.Text(), "Anonymous");
     EXPECT_TRUE(entry.txtUserName.HasFocus());
-    program.SaveScreenshot("name_entry.png");
+    EXPECT_MATCHES_REFERENCE("name_entry", program.Screen());
 }
 
 TEST_F(NameEntryTest, AWinEqualToTheLastRowDoesNotQualify) {
@@ -148,7 +150,7 @@ TEST_F(NameEntryTest, AWinEqualToTheLastRowDoesNotQualify) {
     program.FinishGame(100, 12, 30, "02:05");
     // The click starts a new game instead; X then leaves it for the main menu.
     program.headless.Idle(200);
-    program.headless.KeyPress(88);
+    program.headless.KeyPress(backend::kKeyX);
     program.HandOverAWin();
     EXPECT_FALSE(program.Records().flags.NamePending);
     EXPECT_FALSE(program.TableScreen().Visible());
@@ -191,7 +193,7 @@ TEST_F(NameEntryTest, EnterConfirmsWithAnyShiftState) {
         program.HandOverAWin();
         program.headless.ClearSounds();
         program.headless.Type("Kim");
-        program.headless.KeyPress(13, c.shift);
+        program.headless.KeyPress(backend::kKeyEnter, c.shift);
         program.app.DoEvents();
         EXPECT_EQ(program.Table().HsName(1), vb::Variant("Kim"));
         EXPECT_FALSE(program.Records().flags.NamePending);
@@ -208,8 +210,8 @@ TEST_F(NameEntryTest, OtherKeysOnlyEditTheName) {
     program.FinishGame(1500, 1, 2, "00:42");
     program.HandOverAWin();
     program.headless.Type("Lee");
-    program.headless.KeyPress(65);  // A, without its text
-    program.headless.KeyPress(32);
+    program.headless.KeyPress(backend::kKeyA);  // without its text
+    program.headless.KeyPress(backend::kKeySpace);
     program.app.DoEvents();
     EXPECT_TRUE(program.NameEntry().Visible());
     EXPECT_TRUE(program.Records().flags.NamePending);

@@ -7,6 +7,7 @@
 
 #include "frontend/game_screens.h"
 #include "frontend/meniu_principal.h"
+#include "golden/golden.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control.h"
@@ -14,13 +15,16 @@
 
 namespace zv::testing_support {
 
-/// The whole program on a 1024 x 768 headless screen, on the program folder the build wrote.
+/// The whole program on a 1024 x 768 headless screen, on the quiet copy of the program folder
+/// the build wrote (golden::QuietProgramFolder: its pictures coarsened, its files the same).
 class ScreensTest : public ::testing::Test {
 protected:
+    /// On the program folder's quiet copy, so that the screens can be compared with their
+    /// reference pictures.
     ScreensTest()
         : headless(kWidth, kHeight),
           app(headless),
-          context(app, ZV_PROGRAM_FOLDER),
+          context(app, golden::QuietProgramFolder()),
           screens(context) {}
 
     static constexpr int kWidth = 1024;
@@ -55,9 +59,11 @@ protected:
         return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
     }
 
-    void SaveScreenshot(const std::string& name) {
+    /// What the screen shows once everything changed so far is composed, for a comparison with
+    /// a reference picture.
+    const gdi::OwnedSurface& Screen() {
         app.Refresh();
-        headless.SaveScreenshot(std::string(ZV_TEST_OUTPUT) + "/" + name);
+        return headless.LastScreen();
     }
 
     SharedRecords& Records() { return context.records; }

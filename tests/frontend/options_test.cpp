@@ -9,7 +9,9 @@
 #include "frontend/brick_select.h"
 #include "frontend/difficulty_level.h"
 #include "frontend/optiuni.h"
+#include "golden/golden.h"
 #include "options_fixture.h"
+#include "platform/backend/key_codes.h"
 
 namespace zv {
 namespace {
@@ -47,6 +49,25 @@ protected:
     }
 };
 
+class MainMenuTest : public ScreensTest {};
+
+// As the program starts: the menu picture over the whole screen and the five buttons, the
+// first one focused.
+TEST_F(MainMenuTest, ShowsTheMenuPictureAndItsFiveButtons) {
+    Start();
+    MeniuPrincipal& menu = screens.Menu();
+    EXPECT_TRUE(menu.Visible());
+    EXPECT_EQ(app.ActiveForm(), &menu);
+    const char* captions[] = {"New Game", "Options", "Highscore", "Help", "Exit"};
+    for (int index = 1; index <= 5; ++index) {
+        SCOPED_TRACE(testing::Message() << "Butoane(" << index << ")");
+        EXPECT_EQ(menu.Butoane[index].Caption(), captions[index - 1]);
+        EXPECT_TRUE(menu.Butoane[index].Visible());
+    }
+    EXPECT_EQ(menu.FocusedControl(), &menu.Butoane[1]);
+    EXPECT_MATCHES_REFERENCE("main_menu", Screen());
+}
+
 TEST_F(OptionsTest, OptionsButtonShowsTheScreenLaidOutAndHidesTheMenu) {
     Start();
     OpenOptions();
@@ -60,7 +81,7 @@ TEST_F(OptionsTest, OptionsButtonShowsTheScreenLaidOutAndHidesTheMenu) {
     EXPECT_EQ(Options().Image1.Top(), 0);
     EXPECT_NEAR(Options().Image1.Width(), kWidth * 15 / 14.0, 1e-9);
     EXPECT_NEAR(Options().Image1.Height(), kHeight * 15 / 14.0, 1e-9);
-    SaveScreenshot("options_screen.png");
+    EXPECT_MATCHES_REFERENCE("options_screen", Screen());
 }
 
 TEST_F(OptionsTest, ButtonsAreLaidOutAgainAtEveryActivation) {
@@ -162,7 +183,7 @@ TEST_F(OptionsTest, TabRunsSoundDifficultyBackgroundCoverBack) {
     OpenOptions();
     std::vector<const forms::Control*> order{Options().FocusedControl()};
     for (int i = 0; i < 5; ++i) {
-        headless.KeyPress(9);
+        headless.KeyPress(backend::kKeyTab);
         app.DoEvents();
         order.push_back(Options().FocusedControl());
     }

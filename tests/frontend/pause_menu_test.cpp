@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "golden/golden.h"
 #include "options_fixture.h"
+#include "platform/backend/key_codes.h"
 #include "platform/picture.h"
 #include "play/game.h"
 
@@ -15,10 +17,10 @@ namespace {
 
 using testing_support::ScreensTest;
 
-constexpr int kEsc = 27;
-constexpr int kN = 78;
-constexpr int kX = 88;
-constexpr int kDown = 40;
+using backend::kKeyDown;
+using backend::kKeyEscape;
+using backend::kKeyN;
+using backend::kKeyX;
 
 // The pause menu, 282 x 232 pixels, centred on the 1024 x 768 screen.
 constexpr gdi::Rect kPauseRect = gdi::Rect::FromSize(371, 268, 282, 232);
@@ -41,7 +43,7 @@ protected:
     void PlayAndPause(int index, const std::function<void()>& afterClick,
                       const std::function<void()>& then) {
         headless.Idle(5000);
-        headless.KeyPress(kEsc);
+        headless.KeyPress(kKeyEscape);
         headless.Idle(60000);
         const gdi::Point button = PauseButtonCentre(index);
         headless.Click(button.x, button.y);
@@ -54,7 +56,12 @@ protected:
         const auto handler = pressed.onClick;
         pressed.onClick = [&, handler] {
             ExpectPausedByEsc();
-            SaveScreenshot("paused_game.png");
+            // The pause menu over the paused game, every ball covered. The press has moved the
+            // focus to the pressed button: the picture is compared when that is the first one,
+            // where the menu puts the focus when it appears.
+            if (index == 1) {
+                EXPECT_MATCHES_REFERENCE("paused_game", Screen());
+            }
             clickSoundsFrom_ = headless.Sounds().size();
             handler();
             clickSounds = SoundsSince(clickSoundsFrom_);
@@ -93,7 +100,7 @@ TEST_F(PauseMenuTest, DesignAWallInAYellowFrameWithThreeButtons) {
         EXPECT_EQ(button.Top(), 480 + 960 * (index - 1));
         EXPECT_EQ(button.PixelBounds(), gdi::Rect::FromSize(24, 32 + 64 * (index - 1), 233, 41));
     }
-    SaveScreenshot("pause_menu.png");
+    EXPECT_MATCHES_REFERENCE("pause_menu", Screen());
 
     // On the screen: the wall at its own size from the menu's corner, a 5-pixel yellow frame
     // 281 x 233 pixels (its right edge one pixel in, its bottom edge one pixel cut off).
@@ -124,11 +131,11 @@ TEST_F(PauseMenuTest, ResumeGameGoesOnWithoutCountingThePause) {
             EXPECT_FALSE(Records().flags.Paused);
             EXPECT_FALSE(Pause().Visible());
             EXPECT_EQ(app.ActiveForm(), &GameForm()) << "the play screen takes the keys again";
-            SaveScreenshot("pause_menu_resumed.png");
+            EXPECT_MATCHES_REFERENCE("pause_menu_resumed", Screen());
         },
         [&] {
             headless.Idle(300);
-            headless.KeyPress(kX);
+            headless.KeyPress(kKeyX);
         });
     // Five seconds and a little played; the minute paused is not counted.
     EXPECT_EQ(GameForm().Label4.Caption(), "00:05");
@@ -153,7 +160,7 @@ TEST_F(PauseMenuTest, NewGameStartsAgainUnpausedInTheRunningLoop) {
         },
         [&] {
             headless.Idle(2500);
-            headless.KeyPress(kX);
+            headless.KeyPress(kKeyX);
         });
     // The new game's clock ran from the click: two seconds, not the first game's five.
     EXPECT_EQ(GameForm().Label4.Caption(), "00:02");
@@ -242,9 +249,9 @@ TEST_P(PausedKeyTest, ActsAsOnThePlayScreenAndTheMenuGoes) {
     Start();
     ProbeScript probe(headless, GameForm());
     headless.Idle(5000);
-    headless.KeyPress(kEsc);
+    headless.KeyPress(kKeyEscape);
     headless.Idle(1000);
-    for (int i = 0; i < c.focusMoves; ++i) headless.KeyPress(kDown);
+    for (int i = 0; i < c.focusMoves; ++i) headless.KeyPress(kKeyDown);
     headless.Idle(59000);
     probe.Check([&] {
         EXPECT_TRUE(Records().flags.Paused);
@@ -255,7 +262,7 @@ TEST_P(PausedKeyTest, ActsAsOnThePlayScreenAndTheMenuGoes) {
     });
     headless.KeyPress(c.key);
     // X ends the loop at once; the checks after it are the test's last ones.
-    if (c.key != kX) {
+    if (c.key != kKeyX) {
         probe.Check([&] {
             EXPECT_FALSE(Records().flags.Paused);
             EXPECT_FALSE(Pause().Visible());
@@ -264,7 +271,7 @@ TEST_P(PausedKeyTest, ActsAsOnThePlayScreenAndTheMenuGoes) {
         });
     }
     headless.Idle(2500);
-    headless.KeyPress(kX);  // ends a game that goes on
+    headless.KeyPress(kKeyX);  // ends a game that goes on
 
     EXPECT_NO_THROW(screens.Menu().Butoane[1].HandleClick()) << "the loop did not end";
     EXPECT_EQ(probe.Pending(), 0u) << "the game ended before every check ran";
@@ -276,20 +283,20 @@ TEST_P(PausedKeyTest, ActsAsOnThePlayScreenAndTheMenuGoes) {
     ASSERT_GE(sounds.size(), 3u);
     EXPECT_EQ(sounds.front(), "NewGame");
     // The key beeps as it does on the play screen; X beeps once more at the end.
-    if (c.key != kX) {
+    if (c.key != kKeyX) {
         EXPECT_EQ(sounds.back(), "beep");
     }
-    const std::string expectedClock = c.key == kEsc ? "00:07" : c.key == kN ? "00:02" : "00:05";
+    const std::string expectedClock = c.key == kKeyEscape ? "00:07" : c.key == kKeyN ? "00:02" : "00:05";
     EXPECT_EQ(GameForm().Label4.Caption(), expectedClock)
         << "Esc resumes without counting the pause; N starts a new clock; X ends at 5 s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PausedKeyTest,
-                         testing::Values(PausedKeyCase{"EscResumes", kEsc, 0},
-                                         PausedKeyCase{"EscResumesFromEndGame", kEsc, 2},
-                                         PausedKeyCase{"NStartsANewGame", kN, 1},
-                                         PausedKeyCase{"XLeavesTheGame", kX, 0},
-                                         PausedKeyCase{"XLeavesFromNewGame", kX, 1}),
+                         testing::Values(PausedKeyCase{"EscResumes", kKeyEscape, 0},
+                                         PausedKeyCase{"EscResumesFromEndGame", kKeyEscape, 2},
+                                         PausedKeyCase{"NStartsANewGame", kKeyN, 1},
+                                         PausedKeyCase{"XLeavesTheGame", kKeyX, 0},
+                                         PausedKeyCase{"XLeavesFromNewGame", kKeyX, 1}),
                          [](const testing::TestParamInfo<PausedKeyCase>& param) {
                              return std::string(param.param.name);
                          });

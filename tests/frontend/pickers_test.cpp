@@ -11,7 +11,9 @@
 #include "frontend/game_screens.h"
 #include "frontend/meniu_principal.h"
 #include "frontend/optiuni.h"
+#include "golden/golden.h"
 #include "platform/backend/headless_backend.h"
+#include "platform/backend/key_codes.h"
 #include "platform/forms/application.h"
 #include "platform/picture.h"
 #include "platform/vb/runtime_error.h"
@@ -71,7 +73,7 @@ private:
 
 // A copy of the program folder the build wrote, for tests that change or remove its files.
 fs::path CopiedProgramFolder(const std::string& name) {
-    const fs::path root = fs::path(ZV_TEST_OUTPUT) / "pickers" / name;
+    fs::path root = fs::path(ZV_TEST_OUTPUT) / "pickers" / name;
     fs::remove_all(root);
     fs::create_directories(root);
     fs::copy(ZV_PROGRAM_FOLDER, root, fs::copy_options::recursive);
@@ -143,7 +145,10 @@ void UseBackgroundCount(SharedRecords& records, std::int16_t count) {
 
 // ---- the cover picker ----
 
-TEST(CoverPickerTest, LaysOutTheWorkedExample) {
+// On 800 x 600 pixels (12000 x 9000 twips) with cover 3 chosen: six thumbnails of 1600 x 832
+// twips from x 200 every 2000, their tops at half the height (4500), the frame 90 twips around
+// the third.
+TEST(CoverPickerTest, LaysOutSixCoversOn800By600) {
     Program program(ZV_PROGRAM_FOLDER, 800, 600);
     program.Records().settings.BrickCover = 3;
     BrickSelect& picker = program.OpenCoverPicker();
@@ -234,7 +239,7 @@ TEST(CoverPickerTest, SpaceOnTheFocusedOkPressesIt) {
     Program program(ZV_PROGRAM_FOLDER);
     BrickSelect& picker = program.OpenCoverPicker();
     EXPECT_TRUE(picker.GoBack.HasFocus());
-    program.headless.KeyPress(32);
+    program.headless.KeyPress(backend::kKeySpace);
     program.app.DoEvents();
     EXPECT_EQ(program.headless.Sounds(), kBack);
     EXPECT_TRUE(program.Shows(program.screens.Options()));
@@ -259,7 +264,10 @@ INSTANTIATE_TEST_SUITE_P(Covers, CoverOutsideTheThumbnailsTest, testing::Values(
 
 // ---- the background picker ----
 
-TEST(BackgroundPickerTest, LaysOutTheWorkedExample) {
+// On 800 x 600 pixels with five backgrounds, the fifth chosen: rows of two, two and one
+// thumbnail of 2560 x 1920 twips, 900, 3300 and 5700 twips down and centred in their cells, the
+// frame 90 twips around the fifth.
+TEST(BackgroundPickerTest, LaysOutFiveBackgroundsOn800By600) {
     Program program(ZV_PROGRAM_FOLDER, 800, 600);
     UseBackgroundCount(program.Records(), 5);
     program.Records().settings.BgIndex = 5;
@@ -415,6 +423,7 @@ TEST(BackgroundPickerTest, TheSecondOpeningReadsNoFileButLaysOutAgain) {
     Program program(folder);
     BgSelect& picker = program.OpenBackgroundPicker();
     std::vector<gdi::OwnedSurface> thumbnails;
+    thumbnails.reserve(6);
     for (int i = 0; i < 6; ++i) thumbnails.push_back(picker.bg[i].Picture());
     const double left = picker.bg[1].Left();
     program.ClickOn(picker.GoBack);
@@ -529,9 +538,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, PickerScreenSizeTest,
                                     std::to_string(param.param.height);
                          });
 
-// The composed screens, saved for a look; the yellow frame is drawn over the wall.
+// The composed screens, compared with their reference pictures; the yellow frame is drawn over
+// the wall.
 TEST(PickerScreenshotTest, TheFrameShowsInFrontOfTheWall) {
-    Program program(ZV_PROGRAM_FOLDER, 800, 600);
+    Program program(golden::QuietProgramFolder(), 800, 600);
     program.Records().settings.BrickCover = 3;
     const auto frameEdge = [&](const forms::Shape& frame) {
         program.app.DoEvents();
@@ -542,11 +552,11 @@ TEST(PickerScreenshotTest, TheFrameShowsInFrontOfTheWall) {
 
     BrickSelect& covers = program.OpenCoverPicker();
     EXPECT_EQ(frameEdge(covers.Selection), yellow);
-    program.headless.SaveScreenshot(fs::path(ZV_TEST_OUTPUT) / "cover_picker.png");
+    EXPECT_MATCHES_REFERENCE("cover_picker", program.headless.LastScreen());
 
     BgSelect& backgrounds = program.OpenBackgroundPicker();
     EXPECT_EQ(frameEdge(backgrounds.Selection), yellow);
-    program.headless.SaveScreenshot(fs::path(ZV_TEST_OUTPUT) / "background_picker.png");
+    EXPECT_MATCHES_REFERENCE("background_picker", program.headless.LastScreen());
 }
 
 }  // namespace

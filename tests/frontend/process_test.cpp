@@ -52,7 +52,7 @@ protected:
 
     // A copy of the program folder with the game in it: the game's folder is its own.
     static fs::path CopyProgram(const std::string& name) {
-        const fs::path root = fs::path(ZV_TEST_OUTPUT) / "process" / name;
+        fs::path root = fs::path(ZV_TEST_OUTPUT) / "process" / name;
         fs::remove_all(root);
         fs::create_directories(root.parent_path());
         fs::copy(ZV_PROGRAM_FOLDER, root, fs::copy_options::recursive);

@@ -11,6 +11,7 @@
 #include "frontend/game_screens.h"
 #include "frontend/hscore.h"
 #include "frontend/meniu_principal.h"
+#include "golden/golden.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control.h"
@@ -28,14 +29,15 @@ struct Row {
     vb::Variant matches;
 };
 
-/// The whole program on a headless screen, on the program folder the build wrote, started as
+/// The whole program on a headless screen, on the quiet copy of the program folder the build
+/// wrote (golden::QuietProgramFolder: its pictures coarsened, its files the same), started as
 /// main starts it: the main menu's load step, then the menu shown.
 class ScoresProgram {
 public:
     explicit ScoresProgram(int width = 1024, int height = 768)
         : headless(width, height),
           app(headless),
-          context(app, ZV_PROGRAM_FOLDER),
+          context(app, golden::QuietProgramFolder()),
           screens(context) {
         screens.Menu().Show();
         context.records.settings.SoundOn = true;  // the headless backend records what is asked
@@ -96,9 +98,11 @@ public:
         app.DoEvents();
     }
 
-    void SaveScreenshot(const std::string& name) {
+    /// What the screen shows once everything changed so far is composed, for a comparison with
+    /// a reference picture.
+    const gdi::OwnedSurface& Screen() {
         app.Refresh();
-        headless.SaveScreenshot(std::string(ZV_TEST_OUTPUT) + "/" + name);
+        return headless.LastScreen();
     }
 
     backend::HeadlessBackend headless;

@@ -63,11 +63,12 @@ struct StyleCase {
 TEST(Region, ButtonShapesLackExactlyTheirCutPixels) {
     constexpr int w = 233;
     constexpr int h = 41;
+    constexpr long long area = static_cast<long long>(w) * h;
     const StyleCase cases[] = {
-        {"plain", {}, w * h},
-        {"four corners", FourCorners(w, h), w * h - 4},
-        {"rounded", RoundedCorners(w, h), w * h - 12},
-        {"two corners", TwoCorners(w, h), w * h - 2},
+        {"plain", {}, area},
+        {"four corners", FourCorners(w, h), area - 4},
+        {"rounded", RoundedCorners(w, h), area - 12},
+        {"two corners", TwoCorners(w, h), area - 2},
     };
     const Rect around{-3, -3, w + 3, h + 3};
     for (const StyleCase& c : cases) {

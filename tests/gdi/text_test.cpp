@@ -190,7 +190,7 @@ TEST(FontTest, DefaultSpecIsTheToolkitFontWithArialWidths) {
 TEST(FontTest, GetKeepsOneFontPerSpec) {
     const FontSpec spec{"Arial", 14.25, true, false, false};
     EXPECT_EQ(Font::Get(spec).get(), Font::Get(FontSpec{"Arial", 14.25, true}).get());
-    for (FontSpec other :
+    for (const FontSpec& other :
          {FontSpec{"Arial", 14.25, false}, FontSpec{"Arial", 18, true},
           FontSpec{"Arial", 14.25, true, true}, FontSpec{"Arial", 14.25, true, false, true},
           FontSpec{"Times New Roman", 14.25, true}}) {

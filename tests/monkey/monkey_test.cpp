@@ -54,10 +54,12 @@
 #include "frontend/optiuni.h"
 #include "frontend/pause_menu.h"
 #include "platform/backend/headless_backend.h"
+#include "platform/backend/key_codes.h"
 #include "platform/clock.h"
 #include "platform/forms/application.h"
 #include "platform/help_viewer.h"
 #include "platform/run_program.h"
+#include "play/board_cells.h"
 #include "play/game.h"
 #include "shared/game_context.h"
 
@@ -175,28 +177,27 @@ Screen ScreenOf(const forms::Form* form) {
     return Screen::None;
 }
 
-// Virtual-key codes.
-constexpr int kBackspace = 8;
-constexpr int kTab = 9;
-constexpr int kEnter = 13;
-constexpr int kShiftKey = 16;
-constexpr int kCtrlKey = 17;
-constexpr int kAltKey = 18;
-constexpr int kEsc = 27;
-constexpr int kSpace = 32;
-constexpr int kPageUp = 33;
-constexpr int kPageDown = 34;
-constexpr int kEnd = 35;
-constexpr int kHome = 36;
-constexpr int kLeft = 37;
-constexpr int kUp = 38;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-constexpr int kDelete = 46;
-constexpr int kKeyA = 65;
-constexpr int kKeyN = 78;
-constexpr int kKeyX = 88;
-constexpr int kF1 = 112;
+using backend::kKeyA;
+using backend::kKeyAlt;
+using backend::kKeyBackspace;
+using backend::kKeyControl;
+using backend::kKeyDelete;
+using backend::kKeyDown;
+using backend::kKeyEnd;
+using backend::kKeyEnter;
+using backend::kKeyEscape;
+using backend::kKeyF1;
+using backend::kKeyHome;
+using backend::kKeyLeft;
+using backend::kKeyN;
+using backend::kKeyPageDown;
+using backend::kKeyPageUp;
+using backend::kKeyRight;
+using backend::kKeyShift;
+using backend::kKeySpace;
+using backend::kKeyTab;
+using backend::kKeyUp;
+using backend::kKeyX;
 
 // ---- What the monkey counts ----------------------------------------------------------------
 
@@ -479,7 +480,7 @@ private:
     bool ready_ = false;
     std::uint64_t budgetMs_ = 0;
     std::uint64_t pastRunsMs_ = 0;
-    static constexpr std::uint64_t kReportEveryMs = 5 * 60000;
+    static constexpr std::uint64_t kReportEveryMs = std::uint64_t{5} * 60000;
     std::uint64_t nextReportMs_ = kReportEveryMs;
     std::uint32_t runStart_ = 0;
     std::uint32_t cursor_ = 0;     // where the next scheduled event goes
@@ -779,7 +780,7 @@ std::optional<Cell> Monkey::CoveredCell(std::optional<bool> matching) {
         for (int c = 0; c <= n - 1 - r % 2; ++c) {
             const std::int32_t code = game.board.Board(c, r);
             if (code >= 0 || game.board.Reveal(c, r) > 0) continue;
-            if (matching && (((-code) & 63) == game.player.BallColor) != *matching) continue;
+            if (matching && (BallColorOf(code) == game.player.BallColor) != *matching) continue;
             if (c == 0 && r == 0) {
                 corner = Cell{c, r};
             } else {
@@ -886,11 +887,11 @@ void Monkey::NextMission() {
             length = wanderMax / 3 + rng_.Next() % (wanderMax - wanderMax / 3 + 1);
             break;
         case Mission::WinGame:
-            length = 8 * 60000;
+            length = std::uint64_t{8} * 60000;
             break;
         case Mission::LoseGame:
         case Mission::Pickers:
-            length = 3 * 60000;
+            length = std::uint64_t{3} * 60000;
             break;
         default:
             length = 90000;
@@ -993,7 +994,7 @@ void Monkey::ActOnMission(Screen screen) {
             if (screen == Screen::Help) {
                 if (++helpActions_ > rng_.Between(3, 12)) {
                     if (rng_.Chance(0.5)) {
-                        Key(kEsc, 0, "Esc");
+                        Key(kKeyEscape, 0, "Esc");
                     } else {
                         auto& viewer = program_->screens.Menu().TheHelp.Viewer();
                         const gdi::Rect form = viewer.ScreenRect();
@@ -1053,7 +1054,7 @@ void Monkey::ActOnMission(Screen screen) {
         case Mission::Pause:
             if (screen == Screen::Pause) return PauseMenuChoice();
             if (screen == Screen::Play && StateOfPlay() == PlayState::Playing) {
-                if (rng_.Chance(0.5)) return Key(kEsc, 0, "Esc");
+                if (rng_.Chance(0.5)) return Key(kKeyEscape, 0, "Esc");
                 return PlayTheGame(rng_.Chance(0.5));
             }
             if (screen == Screen::Play) return Key(kKeyN, 0, "N");
@@ -1117,10 +1118,10 @@ void Monkey::SteerTo(Screen target, Screen screen) {
         case Screen::Play:
             return Key(kKeyX, 0, "X");
         case Screen::Pause:
-            if (target == Screen::Play) return Key(kEsc, 0, "Esc");
+            if (target == Screen::Play) return Key(kKeyEscape, 0, "Esc");
             return Key(kKeyX, 0, "X");
         case Screen::Help:
-            return Key(kEsc, 0, "Esc");
+            return Key(kKeyEscape, 0, "Esc");
         case Screen::None:
             // No form is active: a click anywhere may bring one forward.
             Click(RandomPoint());
@@ -1138,7 +1139,7 @@ void Monkey::PlayTheGame(bool toWin) {
         return ClickControl(picture,
                             game.winpict.Visible() ? "the win picture" : "the loss picture");
     }
-    if (Records().flags.Paused) return Key(kEsc, 0, "Esc (resume)");
+    if (Records().flags.Paused) return Key(kKeyEscape, 0, "Esc (resume)");
     if (!CanThrow()) {
         const gdi::Rect field = ScreenBounds(game.field);
         MoveTo(PointIn(field, false));
@@ -1161,11 +1162,11 @@ void Monkey::PlayTheGame(bool toWin) {
 // A name typed into the box (sometimes edited), then confirmed by Enter or by "Ok".
 void Monkey::EnterAName() {
     frmHscore& entry = program_->screens.NameEntry();
-    if (rng_.Chance(0.3)) Key(kHome, backend::kShiftMask, "Shift+Home");
+    if (rng_.Chance(0.3)) Key(kKeyHome, backend::kShiftMask, "Shift+Home");
     if (rng_.Chance(0.7)) Type(RandomText(rng_.Between(0, 24)));
-    if (rng_.Chance(0.3)) Key(kBackspace, 0, "Backspace");
+    if (rng_.Chance(0.3)) Key(kKeyBackspace, 0, "Backspace");
     if (rng_.Chance(0.5) && entry.txtUserName.HasFocus()) {
-        Key(kEnter, rng_.Chance(0.2) ? backend::kShiftMask : 0, "Enter");
+        Key(kKeyEnter, rng_.Chance(0.2) ? backend::kShiftMask : 0, "Enter");
     } else {
         ClickControl(entry.cmdok, "Ok");
     }
@@ -1176,8 +1177,8 @@ void Monkey::HelpAction() {
     const gdi::Rect form = viewer.ScreenRect();
     switch (rng_.Below(6)) {
         case 0: {
-            static constexpr std::array<int, 7> kKeys = {kUp,    kDown, kPageUp, kPageDown,
-                                                         kSpace, kHome, kEnd};
+            static constexpr std::array<int, 7> kKeys = {kKeyUp,    kKeyDown, kKeyPageUp, kKeyPageDown,
+                                                         kKeySpace, kKeyHome, kKeyEnd};
             return Key(kKeys[static_cast<std::size_t>(rng_.Below(7))],
                        rng_.Chance(0.2) ? backend::kShiftMask : 0);
         }
@@ -1188,7 +1189,7 @@ void Monkey::HelpAction() {
                 Click(PointIn(viewer.ScrollTrackRect().Offset(form.left, form.top), false));
                 return Note("click the scroll track");
             }
-            return Key(kDown);
+            return Key(kKeyDown);
         case 3:
             if (viewer.HasScrollBar()) {
                 const gdi::Rect thumb = viewer.ScrollThumbRect().Offset(form.left, form.top);
@@ -1196,7 +1197,7 @@ void Monkey::HelpAction() {
                 return Drag(PointIn(thumb, true),
                             {thumb.left + 2, rng_.Between(track.top - 40, track.bottom + 40)});
             }
-            return Key(kPageDown);
+            return Key(kKeyPageDown);
         default:
             return RandomAction(Screen::Help, false);
     }
@@ -1212,7 +1213,7 @@ void Monkey::PauseMenuChoice() {
         case 2:
             return ClickControl(pause.Butoane[3], "End Game");
         case 3:
-            return Key(kEsc, 0, "Esc");
+            return Key(kKeyEscape, 0, "Esc");
         case 4:
             return Key(kKeyN, 0, "N");
         case 5:
@@ -1285,9 +1286,9 @@ void Monkey::RandomAction(Screen screen, bool mayEnd) {
         }
         case kKeyPress: {
             static constexpr std::array<int, 22> kKeys = {
-                kEsc,      kKeyN, kKeyX,   kLeft,      kUp,     kRight, kDown, kSpace,
-                kEnter,    kTab,  kF1,     kBackspace, kDelete, kHome,  kEnd,  kPageUp,
-                kPageDown, kKeyA, kF1 + 3, 0,          0,       0};
+                kKeyEscape,      kKeyN, kKeyX,   kKeyLeft,      kKeyUp,     kKeyRight, kKeyDown, kKeySpace,
+                kKeyEnter,    kKeyTab,  kKeyF1,     kKeyBackspace, kKeyDelete, kKeyHome,  kKeyEnd,  kKeyPageUp,
+                kKeyPageDown, kKeyA, kKeyF1 + 3, 0,          0,       0};
             int code = kKeys[static_cast<std::size_t>(rng_.Below(22))];
             if (code == 0) code = rng_.Chance(0.7) ? rng_.Between('A', 'Z') : rng_.Between(1, 254);
             int shift = 0;
@@ -1312,9 +1313,9 @@ void Monkey::RandomAction(Screen screen, bool mayEnd) {
         case kChord: {
             // A modifier held down over another key and a click.
             const int modifier =
-                std::array{kShiftKey, kCtrlKey, kAltKey}[static_cast<std::size_t>(rng_.Below(3))];
-            const int mask = modifier == kShiftKey  ? backend::kShiftMask
-                             : modifier == kCtrlKey ? backend::kCtrlMask
+                std::array{kKeyShift, kKeyControl, kKeyAlt}[static_cast<std::size_t>(rng_.Below(3))];
+            const int mask = modifier == kKeyShift  ? backend::kShiftMask
+                             : modifier == kKeyControl ? backend::kCtrlMask
                                                     : backend::kAltMask;
             Emit(rng_.Between(0u, 50u), backend::KeyDown{modifier, mask, false});
             Key(rng_.Between('A', 'Z'), mask);
@@ -1431,7 +1432,7 @@ void Monkey::Key(int keyCode, int shift, const char* what) {
     if (rng_.Chance(0.05)) Emit(rng_.Between(30u, 60u), backend::KeyDown{keyCode, shift, true});
     const bool types = (shift & (backend::kCtrlMask | backend::kAltMask)) == 0 &&
                        ((keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9') ||
-                        keyCode == kSpace);
+                        keyCode == kKeySpace);
     if (types) {
         char c = static_cast<char>(keyCode);
         if (keyCode >= 'A' && keyCode <= 'Z' && (shift & backend::kShiftMask) == 0) {
@@ -1514,7 +1515,7 @@ const forms::Control* Monkey::RandomControl(bool focusableOnly) {
 
 // A fresh copy of the program folder the build wrote: the program saves into it.
 fs::path CopyProgramFolder(const std::string& name) {
-    const fs::path root = fs::path(ZV_TEST_OUTPUT) / "monkey" / name;
+    fs::path root = fs::path(ZV_TEST_OUTPUT) / "monkey" / name;
     fs::remove_all(root);
     fs::create_directories(root);
     fs::copy(ZV_PROGRAM_FOLDER, root, fs::copy_options::recursive);

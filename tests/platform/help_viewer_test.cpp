@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/backend/headless_backend.h"
+#include "platform/backend/key_codes.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 
@@ -28,14 +29,7 @@ constexpr gdi::Pixel kBasePixel = gdi::ToPixel(kBaseColor);
 constexpr gdi::Pixel kTitlePixel = gdi::Rgb(0, 0, 0x80);
 constexpr gdi::Pixel kPaperPixel = gdi::kWhite;
 
-constexpr int kKeyEscape = 27;
-constexpr int kKeySpace = 32;
-constexpr int kKeyPageUp = 33;
-constexpr int kKeyPageDown = 34;
-constexpr int kKeyEnd = 35;
-constexpr int kKeyHome = 36;
-constexpr int kKeyUp = 38;
-constexpr int kKeyDown = 40;
+using enum backend::KeyCode;
 
 // The program's own screen under the help: maximised, one colour, no controls. It records its
 // activations and the keys it is given.
@@ -54,13 +48,13 @@ public:
 };
 
 fs::path TestDir() {
-    const fs::path dir = fs::path(ZV_TEST_OUTPUT) / "help_viewer_test";
+    fs::path dir = fs::path(ZV_TEST_OUTPUT) / "help_viewer_test";
     fs::create_directories(dir);
     return dir;
 }
 
 fs::path WriteHelp(const std::string& name, const std::string& text) {
-    const fs::path path = TestDir() / name;
+    fs::path path = TestDir() / name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -70,10 +64,12 @@ std::string LongHelp(int sections) {
     std::string text = "# Long Help\n";
     for (int i = 1; i <= sections; ++i) {
         const std::string n = std::to_string(i);
-        text += "## Section " + n + "\n";
-        text += "Paragraph " + n + " tells how the balls of colour " + n + " are hidden under\n";
+        text.append("## Section ").append(n).append("\n");
+        text.append("Paragraph ").append(n).append(" tells how the balls of colour ").append(n);
+        text += " are hidden under\n";
         text += "their bricks and how a throw uncovers them again.\n\n";
-        text += "- First point of section " + n + "\n- Second point of section " + n + "\n\n";
+        text.append("- First point of section ").append(n);
+        text.append("\n- Second point of section ").append(n).append("\n\n");
     }
     return text;
 }
@@ -338,7 +334,10 @@ TEST_F(HelpViewerTest, DraggingTheThumbScrolls) {
     headless.After(
         0, backend::MouseMove{grab.x, (track.top + track.bottom) / 2, backend::kLeftButton});
     Pump();
-    EXPECT_NEAR(viewer.ScrollTop(), viewer.MaxScrollTop() / 2, viewer.LineStep());
+    // The viewer scrolls by whole pixels, so the middle of the range is a whole pixel too.
+    EXPECT_NEAR(viewer.ScrollTop(),
+                viewer.MaxScrollTop() / 2,  // NOLINT(bugprone-integer-division): whole pixels
+                viewer.LineStep());
 
     headless.After(0, backend::MouseMove{grab.x, track.bottom + 200, backend::kLeftButton});
     headless.After(0, backend::MouseUp{grab.x, track.bottom + 200});

@@ -65,7 +65,7 @@ protected:
 
     // Each click on the area goes one event loop deeper; the click at depth `depth` calls act.
     // A loop pumps events until an exception leaves it, or gives up after a while.
-    void NestClicks(int depth, std::function<void()> act) {
+    void NestClicks(int depth, const std::function<void()>& act) {
         form.area.onClick = [this, depth, act] {
             ++clicks;
             if (clicks == depth) act();

@@ -91,7 +91,7 @@ TEST_F(BoardTest, ColorCountMatchesTheFilledBoard) {
     std::vector<int> counted(8, 0);
     for (int row = 0; row <= 19; ++row) {
         for (int column = 0; column <= 20 - row % 2; ++column) {
-            ++counted[static_cast<std::size_t>((-game->board.Board(column, row)) & 63)];
+            ++counted[static_cast<std::size_t>(BallColorOf(game->board.Board(column, row)))];
         }
     }
     for (int k = 0; k < 7; ++k) {
@@ -148,7 +148,7 @@ TEST_F(BoardTest, NextBallIsUniformAmongTheColoursLeft) {
         ASSERT_TRUE(game->player.BallColor == 1 || game->player.BallColor == 4);
         ones += game->player.BallColor == 1 ? 1 : 0;
     }
-    EXPECT_NEAR(ones, kDraws / 2, kDraws / 20);
+    EXPECT_NEAR(ones, kDraws / 2.0, kDraws / 20.0);
 }
 
 // ExplodeGroup on small boards. Every cell outside the board's shape holds a ball of the

@@ -185,8 +185,8 @@ TEST(BallSrcTest, AddressesABallImageByLayout) {
 
 TEST_F(DrawingTest, ACoveredBallIsTheBrickInItsCellShrunkAboutTheCentre) {
     StartDrawing();
-    game->board.Board(1, 1) = -(128 + 2);
-    game->board.Board(0, 0) = -(128 + 1);
+    game->board.Board(1, 1) = BallCode(2);
+    game->board.Board(0, 0) = BallCode(1);
     game->FrameStep();
     // Cell (1, 1): left 100 + 22.5 + 45 + 2.25 = 169.75, top 25 + 1.25, size 40.5 x 22.5.
     EXPECT_EQ(FindBox(Frame(), [](gdi::Pixel p) { return gdi::BlueOf(p) == kBrickBlue; },
@@ -202,7 +202,7 @@ TEST_F(DrawingTest, ACoveredBallIsTheBrickInItsCellShrunkAboutTheCentre) {
 
 TEST_F(DrawingTest, AnUncoveredBallKeepsTheSceneOutsideItsMask) {
     StartDrawing();
-    game->board.Board(1, 1) = -(128 + 2);
+    game->board.Board(1, 1) = BallCode(2);
     game->board.Reveal(1, 1) = 1000;
     game->board.AnimFrame(1, 1) = 1;
     game->FrameStep();
@@ -223,7 +223,7 @@ TEST_F(DrawingTest, AnUncoveredBallKeepsTheSceneOutsideItsMask) {
 
 TEST_F(DrawingTest, APausedFrameCoversEveryBall) {
     StartDrawing();
-    game->board.Board(1, 1) = -(128 + 2);
+    game->board.Board(1, 1) = BallCode(2);
     game->board.Reveal(1, 1) = 1000;
     Records().flags.Paused = true;
     game->FrameStep();
@@ -233,8 +233,8 @@ TEST_F(DrawingTest, APausedFrameCoversEveryBall) {
 
 TEST_F(DrawingTest, TheLostStateShowsEveryBallUncovered) {
     StartDrawing(3);
-    game->board.Board(1, 1) = -(128 + 2);
-    game->board.Board(3, 2) = -(128 + 1);
+    game->board.Board(1, 1) = BallCode(2);
+    game->board.Board(3, 2) = BallCode(1);
     game->board.Board(0, 0) = kExplodeTime;  // neither drawn nor counted down
     game->board.AnimFrame(1, 1) = 0;
     game->board.AnimFrame(3, 2) = 1;
@@ -421,7 +421,7 @@ TEST_F(DrawingTest, ABallImageBeyondWholePixelsIsAnOverflow) {
     StartDrawing();
     Records().ballSet.SetBallW = 1e12;
     Records().ballSet.SetBallH = 1e12;
-    game->board.Board(1, 1) = -(128 + 2);
+    game->board.Board(1, 1) = BallCode(2);
     game->board.Reveal(1, 1) = 1000;
     try {
         game->FrameStep();

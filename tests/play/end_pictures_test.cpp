@@ -6,6 +6,7 @@
 
 #include "game_fixture.h"
 #include "game_script.h"
+#include "platform/backend/key_codes.h"
 
 namespace zv {
 namespace {
@@ -13,8 +14,8 @@ namespace {
 using testing_support::GameFixture;
 using testing_support::GameScript;
 
-constexpr int kN = 78;
-constexpr int kX = 88;
+using backend::kKeyN;
+using backend::kKeyX;
 
 class EndPictures : public GameFixture {
 protected:
@@ -66,7 +67,7 @@ TEST_F(EndPictures, ALostGameClickStartsANewGameWhateverTheScore) {
         script->At(clickAt, [&] {
             EXPECT_FALSE(game->losepict.Visible());
             ExpectNewGameInTheSameLoop(clickAt);
-            headless.At(app.Now() + 100, backend::KeyDown{kX, 0, false});
+            headless.At(app.Now() + 100, backend::KeyDown{kKeyX, 0, false});
         });
     });
     Play();
@@ -94,7 +95,7 @@ TEST_P(WinPicture, OnlyAScoreAboveTheTablesLastLeadsToNameEntry) {
         script->At(clickAt, [&] {
             EXPECT_FALSE(game->winpict.Visible());
             ExpectNewGameInTheSameLoop(clickAt);
-            headless.At(app.Now() + 100, backend::KeyDown{kX, 0, false});
+            headless.At(app.Now() + 100, backend::KeyDown{kKeyX, 0, false});
         });
     });
     Play();
@@ -133,13 +134,13 @@ TEST_F(EndPictures, TheWinPictureTestsTheScoreOfTheGameAtItsClick) {
         Records().counters.Score = 500;
         Records().highScores.HsScore(10) = 100;
         game->winpict.SetVisible(true);
-        script->Key(kN);
+        script->Key(kKeyN);
         script->At(t, [&] {
             EXPECT_TRUE(game->winpict.Visible());
             ShowAndClick(game->winpict);
             script->At(t, [&] {
                 ExpectNewGameInTheSameLoop(t);
-                headless.At(app.Now() + 100, backend::KeyDown{kX, 0, false});
+                headless.At(app.Now() + 100, backend::KeyDown{kKeyX, 0, false});
             });
         });
     });
@@ -163,7 +164,7 @@ TEST_F(EndPictures, AfterTheHandOverTheNextGameRunsItsOwnLoop) {
         EXPECT_TRUE(game->LoopRunning());
         EXPECT_FALSE(Records().flags.NamePending);
         EXPECT_FALSE(game->winpict.Visible());
-        headless.At(app.Now(), backend::KeyDown{kX, 0, false});
+        headless.At(app.Now(), backend::KeyDown{kKeyX, 0, false});
     });
     Play();
     EXPECT_EQ(script->Pending(), 0u);

@@ -9,6 +9,7 @@
 #include "game_fixture.h"
 #include "platform/gdi/blit.h"
 #include "platform/picture.h"
+#include "play/board_cells.h"
 
 namespace zv::testing_support {
 
@@ -70,7 +71,7 @@ protected:
                 std::int32_t code = 0;
                 if (cell == '*') code = r.settings.ExplodeTime;
                 if (cell >= '0' && cell <= '9') {
-                    code = -(128 + (cell - '0'));
+                    code = BallCode(cell - '0');
                     ++r.counters.ColorCount[static_cast<std::size_t>(cell - '0')];
                     ++r.counters.ColorCount[static_cast<std::size_t>(colors)];
                 }
@@ -88,7 +89,7 @@ protected:
             std::string text;
             for (int column = 0; column <= n - 1 - row % 2; ++column) {
                 const std::int32_t code = game->board.Board(column, row);
-                text += code == 0 ? '.' : code > 0 ? '*' : static_cast<char>('0' + ((-code) & 63));
+                text += code == 0 ? '.' : code > 0 ? '*' : static_cast<char>('0' + BallColorOf(code));
             }
             rows.push_back(text);
         }

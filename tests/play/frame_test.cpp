@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ protected:
     // The chimney's stack, bottom first.
     std::vector<int> Stack() {
         std::vector<int> balls;
+        balls.reserve(static_cast<std::size_t>(std::max(0, Records().counters.ChimneyCount)));
         for (int i = 0; i < Records().counters.ChimneyCount; ++i) {
             balls.push_back(game->board.ChimneyBalls(i));
         }
@@ -246,6 +248,7 @@ TEST_P(HitTest, AHitScoresItsGroupAndTheBonusEmptiesTheChimneysBottom) {
     EXPECT_EQ(r.counters.BonusCounter, c.counterAfter);
     EXPECT_EQ(game->thrown.GroupSize, (c.counterBefore + c.group) / c.bonusEvery);
     std::vector<int> stack;
+    stack.reserve(static_cast<std::size_t>(std::max(0, r.counters.ChimneyCount)));
     for (int i = 0; i < r.counters.ChimneyCount; ++i) stack.push_back(game->board.ChimneyBalls(i));
     EXPECT_EQ(stack, c.stackAfter);
     EXPECT_EQ(CountOf("bonus"), c.bonusSound ? 1 : 0);

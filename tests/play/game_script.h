@@ -2,16 +2,43 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <utility>
+#include <variant>
 
 #include "platform/backend/headless_backend.h"
 #include "platform/clock.h"
 #include "platform/forms/application.h"
+#include "platform/forms/control.h"
 #include "play/game.h"
 
 namespace zv::testing_support {
+
+/// The screen pixel of pixel (x, y) of the play field.
+inline gdi::Point FieldScreenPoint(const Game& game, double x, double y) {
+    const gdi::Rect inner = game.field.InnerPixelBounds();
+    const gdi::Rect form = game.ScreenRect();
+    return {form.left + inner.left + static_cast<int>(std::floor(x)),
+            form.top + inner.top + static_cast<int>(std::floor(y))};
+}
+/// The centre of board cell (c, r) in field pixels (also beyond the board's edges).
+inline std::pair<double, double> CellCentreOf(const Game& game, int c, int r) {
+    const BoardGeometry& g = game.geometry;
+    const double cellW = g.CellW;
+    return {g.BoardX + (r % 2) * cellW / 2 + c * cellW + cellW / 2, r * g.CellH + g.CellH / 2};
+}
+/// The middle of a control, in screen pixels.
+inline gdi::Point ControlCentre(const forms::Control& control) {
+    const gdi::Rect form = control.Parent().ScreenRect();
+    const gdi::Rect r = control.PixelBounds();
+    return {form.left + (r.left + r.right) / 2, form.top + (r.top + r.bottom) / 2};
+}
 
 /// @brief Runs test code at chosen clock times of a game that plays inside NewGame.
 ///
@@ -69,18 +96,9 @@ public:
     }
 
     /// The screen pixel of field pixel (x, y).
-    gdi::Point ScreenPoint(double x, double y) const {
-        const gdi::Rect inner = game_.field.InnerPixelBounds();
-        const gdi::Rect form = game_.ScreenRect();
-        return {form.left + inner.left + static_cast<int>(std::floor(x)),
-                form.top + inner.top + static_cast<int>(std::floor(y))};
-    }
+    gdi::Point ScreenPoint(double x, double y) const { return FieldScreenPoint(game_, x, y); }
     /// The centre of cell (c, r) in field pixels.
-    std::pair<double, double> CellCentre(int c, int r) const {
-        const BoardGeometry& g = game_.geometry;
-        const double cellW = g.CellW;
-        return {g.BoardX + (r % 2) * cellW / 2 + c * cellW + cellW / 2, r * g.CellH + g.CellH / 2};
-    }
+    std::pair<double, double> CellCentre(int c, int r) const { return CellCentreOf(game_, c, r); }
     /// Steps not yet run.
     std::size_t Pending() const { return steps_.size(); }
 
@@ -99,6 +117,73 @@ private:
     Game& game_;
     std::uint32_t base_;
     std::multimap<std::int32_t, std::function<void()>> steps_;
+};
+
+/// @brief The backend a whole program runs on in a test that watches it: the headless backend,
+/// with looks, test code run at chosen clock times on whatever screen the program shows.
+///
+/// A look goes into the headless script as an event that the program never sees, so it runs
+/// after every event scheduled before it for the same time has been handled, between two
+/// handlers, as the program takes its next event. A look may read the program and script input
+/// on the headless backend, and further looks. Everything else is the headless backend's.
+class LookingBackend final : public backend::Backend {
+public:
+    explicit LookingBackend(backend::HeadlessBackend& headless) : headless_(headless) {}
+
+    /// Runs look when the clock reads time (within 2^31 ms of now).
+    void At(std::uint32_t time, std::function<void()> look) {
+        const int id = nextId_++;
+        looks_.emplace(id, std::move(look));
+        headless_.At(time, backend::MouseWheel{kLookMark, id, 0});
+    }
+    /// Looks not yet run.
+    std::size_t Pending() const { return looks_.size(); }
+
+    Clock& GetClock() override { return headless_.GetClock(); }
+    int ScreenWidth() const override { return headless_.ScreenWidth(); }
+    int ScreenHeight() const override { return headless_.ScreenHeight(); }
+    std::optional<backend::Event> PollEvent() override {
+        for (;;) {
+            std::optional<backend::Event> e = headless_.PollEvent();
+            if (!e || !RanLook(*e)) return e;
+        }
+    }
+    std::optional<backend::Event> WaitEvent(std::optional<std::uint32_t> deadlineMs) override {
+        for (;;) {
+            std::optional<backend::Event> e = headless_.WaitEvent(deadlineMs);
+            if (!e || !RanLook(*e)) return e;
+        }
+    }
+    using Backend::Present;
+    void Present(gdi::Surface screen, std::span<const gdi::Rect> changed) override {
+        headless_.Present(screen, changed);
+    }
+    backend::Framebuffer DirectScreen() override { return headless_.DirectScreen(); }
+    void SetCursor(const backend::CursorImage* image) override { headless_.SetCursor(image); }
+    void PlaySound(const std::filesystem::path& wav) override { headless_.PlaySound(wav); }
+    void SetIcon(gdi::Surface icon) override { headless_.SetIcon(icon); }
+    void ShowMessage(std::string_view title, std::string_view text) override {
+        headless_.ShowMessage(title, text);
+    }
+
+private:
+    // A look's event: a wheel turn of no notches at an x no screen has, y naming the look.
+    static constexpr int kLookMark = std::numeric_limits<int>::min();
+
+    bool RanLook(const backend::Event& e) {
+        const auto* wheel = std::get_if<backend::MouseWheel>(&e);
+        if (wheel == nullptr || wheel->x != kLookMark) return false;
+        const auto found = looks_.find(wheel->y);
+        if (found == looks_.end()) return true;
+        std::function<void()> look = std::move(found->second);
+        looks_.erase(found);
+        look();
+        return true;
+    }
+
+    backend::HeadlessBackend& headless_;
+    std::map<int, std::function<void()>> looks_;
+    int nextId_ = 0;
 };
 
 }  // namespace zv::testing_support

@@ -5,16 +5,23 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "platform/backend/key_codes.h"
 #include "platform/vb/runtime_error.h"
 
 namespace zv {
 namespace {
 
+using backend::kKeyA;
+using backend::kKeyEnter;
+using backend::kKeyF1;
+using backend::kKeyP;
+using backend::kKeySpace;
+using backend::kKeyX;
 using testing_support::GameFixture;
 
 constexpr double kGamePi = 3.14159267;
 
-// The play form of the worked example (field inner 636 x 506, board size 10), with a game open
+// The play form on an 800 x 600 screen (field inner 636 x 506, board size 10), with a game open
 // and the board left to each test.
 class Input : public GameFixture {
 protected:
@@ -314,7 +321,7 @@ TEST_F(Throw, MovesOverflowPast32767) {
 
 TEST_F(Input, KeysWithoutAnActionOnlyBeep) {
     Records().flags.Paused = false;
-    for (int key : {80, 65, 13, 32, 112}) {
+    for (int key : {kKeyP, kKeyA, kKeyEnter, kKeySpace, kKeyF1}) {
         SCOPED_TRACE(key);
         headless.ClearSounds();
         int code = key;
@@ -332,7 +339,7 @@ TEST_F(Input, XLeavesForTheMainMenuWithOrWithoutShift) {
         game->Show();
         Records().flags.GameActive = true;
         headless.ClearSounds();
-        int code = 88;
+        int code = kKeyX;
         game->Form_KeyDown(code, shift);
         EXPECT_FALSE(Records().flags.GameActive);
         EXPECT_TRUE(screens.mainMenu.Visible());

@@ -71,7 +71,9 @@ TEST_F(Layout800, BuffersTakeTheSizesOfWhatTheyCompose) {
     }
 }
 
-TEST_F(Layout800, BoardGeometryOfTheWorkedExample) {
+// A field 636 x 506 pixels inside and a board of size 10: the board 15 % of the width in from
+// each side and 75 % of the height high, in nine rows of cells 44.52 pixels wide.
+TEST_F(Layout800, BoardGeometryOfATenCellBoardOn800By600) {
     game->Form_Activate();
     const BoardGeometry& g = game->geometry;
     EXPECT_DOUBLE_EQ(g.BoardX, 95.4);

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game_fixture.h"
 #include "game_script.h"
+#include "platform/backend/key_codes.h"
 
 namespace zv {
 namespace {
@@ -14,9 +16,9 @@ namespace {
 using testing_support::GameFixture;
 using testing_support::GameScript;
 
-constexpr int kEsc = 27;
-constexpr int kN = 78;
-constexpr int kX = 88;
+using backend::kKeyEscape;
+using backend::kKeyN;
+using backend::kKeyX;
 
 // A shown play form on the headless screen, with a script of steps to run during its game.
 class Loop : public GameFixture {
@@ -37,7 +39,7 @@ protected:
         }
     }
     // Ends the game with X at time.
-    void ExitAt(std::uint32_t time) { headless.At(time, backend::KeyDown{kX, 0, false}); }
+    void ExitAt(std::uint32_t time) { headless.At(time, backend::KeyDown{kKeyX, 0, false}); }
 
     long Count(const std::string& sound) const {
         return std::count(headless.Sounds().begin(), headless.Sounds().end(), sound);
@@ -115,7 +117,7 @@ TEST_F(Loop, ANewGameComposesTheSceneOnlyForANewPicture) {
     ExitAt(start + 50);
     Play();
     EXPECT_FALSE(Records().flags.BgChanged);
-    const int edgeX = static_cast<int>(game->geometry.BoardX + 0.5);
+    const int edgeX = static_cast<int>(std::lround(game->geometry.BoardX));
     EXPECT_EQ(game->background.Image().At(edgeX, 10), gdi::kBlack);
 
     // A picture loaded without BgChanged: the next game keeps what the box holds.
@@ -150,7 +152,7 @@ TEST_F(Loop, APauseStopsTheClockAndTheCountdowns) {
     });
     headless.ClearSounds();
     std::int32_t playTimeAtPause = 0;
-    headless.At(pauseAt, backend::KeyDown{kEsc, 0, false});
+    headless.At(pauseAt, backend::KeyDown{kKeyEscape, 0, false});
     script->At(pauseAt, [&] {
         EXPECT_TRUE(Records().flags.Paused);
         EXPECT_TRUE(screens.pauseMenu.Visible());
@@ -159,7 +161,7 @@ TEST_F(Loop, APauseStopsTheClockAndTheCountdowns) {
     });
     // The user comes back to the play screen and presses Esc.
     script->At(resumeAt, [&] {
-        script->Key(kEsc);
+        script->Key(kKeyEscape);
         script->At(app.Now(), [&] {
             EXPECT_FALSE(Records().flags.Paused);
             EXPECT_EQ(ElapsedMs(app.Now(), game->clock.ClockBase), playTimeAtPause);
@@ -193,7 +195,7 @@ TEST_F(Loop, EveryNRestartsOnceAndBeepsAtOnce) {
         script->At(t, [&, t] {
             Records().counters.Moves = 99;
             beeps = static_cast<int>(Count("beep"));
-            script->Key(kN);
+            script->Key(kKeyN);
             script->At(t, [&, t] {
                 // Set up again, its beep already heard, and the same loop goes on.
                 EXPECT_EQ(Records().counters.Moves, 0);
@@ -207,8 +209,8 @@ TEST_F(Loop, EveryNRestartsOnceAndBeepsAtOnce) {
     const std::uint32_t held = start + 2000;
     script->At(held, [&] {
         beeps = static_cast<int>(Count("beep"));
-        for (int k = 0; k < 20; ++k) headless.At(held, backend::KeyDown{kN, 0, k > 0});
-        headless.At(held, backend::KeyUp{kN, 0});
+        for (int k = 0; k < 20; ++k) headless.At(held, backend::KeyDown{kKeyN, 0, k > 0});
+        headless.At(held, backend::KeyUp{kKeyN, 0});
         script->At(held, [&] {
             EXPECT_EQ(Count("beep"), beeps + 20);
             EXPECT_EQ(game->clock.ClockBase, held);
@@ -226,11 +228,11 @@ TEST_F(Loop, EveryNRestartsOnceAndBeepsAtOnce) {
 }
 
 TEST_F(Loop, EndGameWhilePausedLeavesPausedSetUntilTheNextGame) {
-    headless.At(start + 1000, backend::KeyDown{kEsc, 0, false});
+    headless.At(start + 1000, backend::KeyDown{kKeyEscape, 0, false});
     // The pause menu's "End Game": it hides itself and hands the play form X.
     script->At(start + 2000, [&] {
         screens.pauseMenu.Hide();
-        int key = kX;
+        int key = kKeyX;
         game->Form_KeyDown(key, 0);
     });
     Play();
@@ -247,12 +249,12 @@ TEST_F(Loop, EndGameWhilePausedLeavesPausedSetUntilTheNextGame) {
 }
 
 TEST_F(Loop, WhilePausedThePauseMenuComesBackToTheFront) {
-    headless.At(start + 1000, backend::KeyDown{kEsc, 0, false});
+    headless.At(start + 1000, backend::KeyDown{kKeyEscape, 0, false});
     // A click on the play screen brings it to the front; the paused loop puts the pause menu
     // back at once, so the next key goes to the pause menu and the play form does not beep.
     script->At(start + 2000, [&] { EXPECT_EQ(app.ActiveForm(), game.get()); });
     headless.At(start + 2005, backend::KeyDown{'A', 0, false});
-    script->At(start + 3000, [&] { script->Key(kEsc); });
+    script->At(start + 3000, [&] { script->Key(kKeyEscape); });
     ExitAt(start + 3100);
     Play();
     EXPECT_EQ(Count("beep"), 3);  // Esc, Esc, X
@@ -261,16 +263,16 @@ TEST_F(Loop, WhilePausedThePauseMenuComesBackToTheFront) {
 // Our choice for a pass whose own event pumping ends the game: the loop ends at once, without a
 // frame step for the game that is over.
 TEST_F(Loop, APassWhosePumpingEndsTheGameComposesNoFrame) {
-    headless.At(start + 1000, backend::KeyDown{kEsc, 0, false});
+    headless.At(start + 1000, backend::KeyDown{kKeyEscape, 0, false});
     gdi::OwnedSurface pauseFrame;
     std::string clockText;
     script->At(start + 2000, [&] {
         pauseFrame = game->backbuf.Image();
         clockText = game->Label4.Caption();
         // Resume and leave in the same pumping: the pass that follows is not paused.
-        int key = kEsc;
+        int key = kKeyEscape;
         game->Form_KeyDown(key, 0);
-        key = kX;
+        key = kKeyX;
         game->Form_KeyDown(key, 0);
     });
     Play();
@@ -283,7 +285,7 @@ TEST_F(Loop, APassWhosePumpingEndsTheGameComposesNoFrame) {
 // loop starts): the opening composes the first frame, and no pass follows.
 TEST_F(Loop, AGameLeftBeforeTheFirstPassShowsNoFrame) {
     const gdi::OwnedSurface fieldBefore = game->field.Image();
-    headless.At(app.Now(), backend::KeyDown{kX, 0, false});
+    headless.At(app.Now(), backend::KeyDown{kKeyX, 0, false});
     Play();
     EXPECT_FALSE(Records().flags.GameActive);
     EXPECT_EQ(game->Label4.Caption(), "00:00");

@@ -46,8 +46,8 @@ int Pick(int i, int from, int to) {
     return i * from / to;
 }
 
-// The worked example: field inner size 636 x 506, board size 10 (BoardX 95.4, BoardW 445.2,
-// BoardH 379.5) and an 800 x 600 picture.
+// The play form on an 800 x 600 screen: field inner size 636 x 506, board size 10 (BoardX 95.4,
+// BoardW 445.2, BoardH 379.5) and an 800 x 600 picture.
 class Scene : public GameFixture {
 protected:
     Scene() : GameFixture(800, 600) {

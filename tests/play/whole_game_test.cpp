@@ -1,248 +1,151 @@
+// Whole games as data: each row is a run of the whole program, from the start-up to its end,
+// played by a scripted user through input events only; whole_game.h describes the steps and the
+// checks. A new case is one more row.
+#include "whole_game.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <string>
-
-#include "game_fixture.h"
-#include "game_script.h"
-#include "platform/vb/numbers.h"
 
 namespace zv {
 namespace {
 
-using testing_support::GameFixture;
-using testing_support::GameScript;
+using testing_support::GameRow;
+using testing_support::kFilesUntouched;
+using testing_support::Outcome;
 
-constexpr int kX = 88;
-constexpr std::uint32_t kLookEvery = 100;
-constexpr std::uint32_t kGiveUpAfter = 180000;
+// The program folder's settings play on Easy: a board of 6 x 5 cells (28 balls) of 10 points
+// each, 5 off for a miss, a chimney of 12, one ball taken off it for every 3 exploded; the table's
+// lowest score is 100.
+// A row keeps its final state on two lines.
+// clang-format off
+const GameRow kRows[] = {
+    // One story from the start to the exit: the new row is saved in its place.
+    {.name = "StoryFromStartToExit",
+     .script = "screen menu; wait 800; click New Game; screen game; miss 2; settle; hit*;"
+               "click win; screen name entry; type Ada; key Enter; screen table;"
+               "click Main Menu; screen menu; click Exit",
+     .end = {.outcome = Outcome::Won, .score = 270, .moves = 22, .matches = 28, .chimney = 0,
+             .clock = "00:09"},
+     .counted = "switch 22, smash01 2, explosion02 28, bonus 2",
+     .inOrder = "NewGame win back buton",
+     .files = {.saved = true, .rank = 9, .name = "Ada"}},
 
-struct Cell {
-    int c;
-    int r;
+    // A won game that crosses the wrap of the clock, started 2 s before it, every throw a hit;
+    // its score beats the table's last row, so the table and the name entry follow.
+    {.name = "WonGameLeadsToNameEntry",
+     .startMs = 0xFFFFFFFFu - 2799u,
+     .script = "wait 800; click New Game; hit*; see win; click win;"
+               "screen name entry",
+     .end = {.outcome = Outcome::Won, .score = 280, .moves = 18, .matches = 28, .chimney = 0,
+             .clock = "00:07"},
+     .counted = "switch 18, explosion02 28",
+     .inOrder = "NewGame win",
+     .files = kFilesUntouched},
+
+    // A lost game, every throw a miss that lands before the next; the game-over picture's click
+    // starts the next game, and X leaves it.
+    {.name = "LostGameStartsAgainFromTheGameOverPicture",
+     .script = "wait 800; click New Game; miss 5; settle; aim 7,1; wait 40;"
+               "miss*; see game over; click game over; fresh; wait 400; key X; screen menu",
+     .end = {.outcome = Outcome::Lost, .score = -60, .moves = 12, .matches = 0, .chimney = 12,
+             .clock = "00:11"},
+     .counted = "switch 12, smash01 12",
+     .inOrder = "NewGame lose beep",
+     .files = kFilesUntouched},
+
+    // A win whose score only equals the table's lowest earns no place: its picture's click
+    // starts the next game.
+    {.name = "WinEqualToTheLowestScoreStartsTheNextGame",
+     .lowestScore = 280,
+     .script = "wait 800; click New Game; hit*; click win; fresh; wait 400; key X; screen menu",
+     .end = {.outcome = Outcome::Won, .score = 280, .moves = 20, .matches = 28, .chimney = 0,
+             .clock = "00:08"},
+     .counted = "switch 20, explosion02 28",
+     .inOrder = "NewGame win beep",
+     .files = kFilesUntouched},
+
+    // A pause of half a minute in the middle of a game, ended by the pause menu's "Resume
+    // Game", is left out of the play clock; after the name, "Play Again" starts the next game,
+    // X leaves it and "Exit" saves.
+    {.name = "PausedWinThenPlayAgain",
+     .script = "wait 800; click New Game; wait 5500; hit 5; key Esc; screen paused; wait 30000;"
+               "click Resume Game; screen game; hit*; click win; screen name entry;"
+               "type Pat; key Enter; screen table; click Play Again; fresh; key X; screen menu;"
+               "click Exit",
+     .end = {.outcome = Outcome::Won, .score = 280, .moves = 20, .matches = 28, .chimney = 0,
+             .clock = "00:08"},
+     .counted = "switch 20, explosion02 28",
+     .inOrder = "NewGame beep buton beep win back beep buton",
+     .files = {.saved = true, .rank = 9, .name = "Pat"}},
+
+    // Medium, from the settings file: 53 balls of 15 points, 10 off for a miss, a chimney of 15.
+    {.name = "MediumLevelWithMissesFirst",
+     .difficulty = 2,
+     .script = "wait 800; click New Game; miss 6; settle; hit*; click win; screen name entry",
+     .end = {.outcome = Outcome::Won, .score = 735, .moves = 40, .matches = 53, .chimney = 0,
+             .clock = "00:14"},
+     .counted = "switch 40, smash01 6, explosion02 53, bonus 5",
+     .inOrder = "NewGame win",
+     .files = kFilesUntouched},
+
+    // N in the middle of a game starts a new one: the end counts the second game only.
+    {.name = "NewGameByKeyMidway",
+     .script = "wait 800; click New Game; wait 5500; hit 4; key N; fresh; hit*; click win;"
+               "screen name entry",
+     .end = {.outcome = Outcome::Won, .score = 280, .moves = 22, .matches = 28, .chimney = 0,
+             .clock = "00:08"},
+     .counted = "switch 26, explosion02 34",
+     .inOrder = "NewGame beep win",
+     .files = kFilesUntouched},
+
+    // "End Game" on the pause menu leaves the game for the main menu; closing the window there
+    // saves both files, the table as it stands.
+    {.name = "EndGameFromThePauseMenuThenCloseTheWindow",
+     .script = "wait 800; click New Game; wait 5500; miss 3; settle; key Esc; screen paused;"
+               "click End Game; screen menu; close",
+     .end = {.outcome = Outcome::None, .score = -15, .moves = 3, .matches = 0, .chimney = 3,
+             .clock = "00:06"},
+     .counted = "switch 3, smash01 3",
+     .inOrder = "NewGame beep buton beep",
+     .files = {.saved = true, .rank = 0, .name = ""}},
+
+    // Throws at chosen cells, the first of them into the top-left corner: seven misses and a hit
+    // on a pair. X in the middle of the game leaves the counters as the game left them.
+    {.name = "ThrowsByCellThenLeaveWithX",
+     .script = "wait 800; click New Game; wait 5500; throw 0,0; settle; throw 2,2; settle;"
+               "throw 4,4; settle; throw 1,2; settle; throw 3,2; settle; throw 5,2; settle;"
+               "throw 1,3; settle; throw 2,3; settle; key X; screen menu",
+     .end = {.outcome = Outcome::None, .score = -15, .moves = 8, .matches = 2, .chimney = 7,
+             .clock = "00:09"},
+     .counted = "switch 8, smash01 7, explosion02 2, bonus 0",
+     .inOrder = "NewGame beep",
+     .files = kFilesUntouched},
 };
+// clang-format on
 
-// Whole games on the headless screen, played by a scripted user who looks at the game every
-// 100 ms, reads the board and throws at the ball it wants.
-class WholeGame : public GameFixture {
-protected:
-    void Begin() {
-        game->Show();
-        script = std::make_unique<GameScript>(headless, app, *game);
-        start = app.Now();
-    }
+class WholeGame : public testing::TestWithParam<GameRow> {};
 
-    // Runs look every 100 ms until it returns false.
-    void Every(std::function<bool()> look) {
-        script->After(kLookEvery, [this, look] {
-            if (ElapsedMs(app.Now(), start) > static_cast<std::int32_t>(kGiveUpAfter)) {
-                ADD_FAILURE() << "the game did not end";
-                headless.At(app.Now(), backend::KeyDown{kX, 0, false});
-                return;
-            }
-            if (look()) Every(look);
-        });
-    }
-
-    void Play() {
-        try {
-            game->NewGame();
-        } catch (const forms::EndProgram&) {
-            FAIL() << "the script ran out while the game waited for input";
-        }
-    }
-
-    // Whether a release now would start a throw: a ball in hand and at rest, the opening
-    // reveal over.
-    bool CanThrow() const {
-        return game->player.BallReady && !game->thrown.BallFlying &&
-               !context.records.flags.Paused && game->board.Reveal(0, 0) <= 0;
-    }
-    // A covered ball whose colour matches the ball in hand (or, for a miss, does not).
-    std::optional<Cell> Target(bool matching) const {
-        const int n = context.records.levelParams.BoardSize;
-        std::optional<Cell> corner;
-        for (int r = 0; r <= n - 2; ++r) {
-            for (int c = 0; c <= n - 1 - r % 2; ++c) {
-                const std::int32_t code = game->board.Board(c, r);
-                if (code >= 0 || game->board.Reveal(c, r) > 0) continue;
-                if ((((-code) & 63) == game->player.BallColor) != matching) continue;
-                // A miss on the top-left cell would hold every throw while it shows.
-                if (c == 0 && r == 0) {
-                    corner = Cell{c, r};
-                    continue;
-                }
-                return Cell{c, r};
-            }
-        }
-        return corner;
-    }
-    void ThrowAt(Cell cell) {
-        const auto [x, y] = script->CellCentre(cell.c, cell.r);
-        script->Release(x, y);
-    }
-    void ClickCentreOf(const forms::PictureBox& box) {
-        const gdi::Rect r = box.PixelBounds();
-        script->ClickScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
-    void ExpectCentred(const forms::PictureBox& box) const {
-        EXPECT_DOUBLE_EQ(box.Left(), (game->ScaleWidth() - box.Width()) / 2);
-        EXPECT_DOUBLE_EQ(box.Top(), (game->ScaleHeight() - box.Height()) / 2);
-    }
-    long Count(const std::string& sound) const {
-        return std::count(headless.Sounds().begin(), headless.Sounds().end(), sound);
-    }
-    void Screenshot(const char* name) const {
-        headless.SaveScreenshot(std::filesystem::path(ZV_TEST_OUTPUT) / name);
-    }
-
-    std::unique_ptr<GameScript> script;
-    std::uint32_t start = 0;
-};
-
-// A won game that crosses the wrap of the clock: started 2 s before it, every throw a hit.
-TEST_F(WholeGame, WonGameLeadsToNameEntry) {
-    app.WaitUntil(0x80000000u);
-    app.WaitUntil(0xFFFFFFFFu - 1999u);
-    Records().highScores.HsScore(10) = 100;
-    Begin();
-
-    int balls = 0;
-    int throws = 0;
-    bool winShown = false;
-    script->After(1, [&] {
-        balls = Records().counters.ColorCount.at(
-            static_cast<std::size_t>(Records().ballSet.SetColors.ToNumber()));
-    });
-    Every([&] {
-        if (game->winpict.Visible()) {
-            winShown = true;
-            ExpectCentred(game->winpict);
-            Screenshot("whole_game_won.png");
-            ClickCentreOf(game->winpict);
-            return false;
-        }
-        if (CanThrow() && Records().counters.ColorCount.at(static_cast<std::size_t>(
-                              Records().ballSet.SetColors.ToNumber())) > 0) {
-            const std::optional<Cell> target = Target(true);
-            EXPECT_TRUE(target.has_value()) << "no ball of the colour in hand";
-            if (target) {
-                ThrowAt(*target);
-                ++throws;
-            }
-        }
-        return true;
-    });
-    Play();
-
-    ASSERT_TRUE(winShown);
-    ASSERT_GT(balls, 0);
-    const auto& counters = Records().counters;
-    const int points = Records().levelParams.PointsPerBall;
-    EXPECT_EQ(counters.Matches, balls);
-    EXPECT_EQ(counters.Score, balls * points);
-    EXPECT_EQ(counters.Moves, throws);
-    EXPECT_EQ(counters.ChimneyCount, 0);
-    EXPECT_EQ(game->Label2.Caption(), vb::Str(balls * points));
-    EXPECT_EQ(game->Label9.Caption(), vb::Str(balls));
-    EXPECT_EQ(game->Label6.Caption(), vb::Str(throws));
-    EXPECT_NE(game->Label4.Caption(), "00:00");
-
-    EXPECT_EQ(Count("switch"), throws);
-    EXPECT_EQ(Count("explosion02"), balls);
-    EXPECT_EQ(Count("win"), 1);
-    EXPECT_EQ(Count("smash01"), 0);
-    EXPECT_EQ(Count("lose"), 0);
-    EXPECT_EQ(Count("beep"), 0);
-
-    // The score beats the table's last entry: table and name entry, the play form hidden.
-    EXPECT_TRUE(Records().flags.NamePending);
-    EXPECT_TRUE(Records().flags.GameActive);
-    EXPECT_FALSE(game->winpict.Visible());
-    EXPECT_FALSE(game->Visible());
-    EXPECT_TRUE(screens.table.Visible());
-    EXPECT_TRUE(screens.nameEntry.Visible());
-    EXPECT_EQ(app.ActiveForm(), &screens.nameEntry);
-    EXPECT_FALSE(game->LoopRunning());
+TEST_P(WholeGame, PlaysTheRow) {
+    testing_support::PlayRow(GetParam());
 }
 
-// A lost game: every throw a miss until the chimney is full; the game-over picture's click
-// starts the next game, and X leaves it.
-TEST_F(WholeGame, LostGameStartsAgainFromTheGameOverPicture) {
-    Begin();
-    const int capacity = Records().levelParams.ChimneyCapacity;
-    const int penalty = Records().levelParams.MissPenalty;
-    int throws = 0;
-    bool screenshotTaken = false;
-    bool loseShown = false;
-    Every([&] {
-        if (game->losepict.Visible()) {
-            loseShown = true;
-            const auto& counters = Records().counters;
-            EXPECT_EQ(counters.ChimneyCount, capacity);
-            EXPECT_EQ(counters.Score, -penalty * capacity);
-            EXPECT_EQ(counters.Matches, 0);
-            EXPECT_EQ(counters.Moves, capacity);
-            EXPECT_EQ(game->Label2.Caption(), vb::Str(-penalty * capacity));
-            EXPECT_EQ(game->Label9.Caption(), " 0");
-            EXPECT_EQ(game->Label6.Caption(), vb::Str(capacity));
-            EXPECT_EQ(Count("smash01"), capacity);
-            EXPECT_EQ(Count("switch"), capacity);
-            EXPECT_EQ(Count("lose"), 1);
-            EXPECT_EQ(Count("explosion02"), 0);
-            EXPECT_EQ(Count("win"), 0);
-            ExpectCentred(game->losepict);
-            Screenshot("whole_game_lost.png");
-            const std::uint32_t clickTime = app.Now();
-            ClickCentreOf(game->losepict);
-            script->At(clickTime, [&, clickTime] {
-                EXPECT_FALSE(game->losepict.Visible());
-                EXPECT_TRUE(game->LoopRunning());
-                EXPECT_EQ(game->clock.ClockBase, clickTime);
-                EXPECT_EQ(Records().counters.Score, 0);
-                EXPECT_EQ(Records().counters.ChimneyCount, 0);
-                EXPECT_EQ(game->Label2.Caption(), "0");
-                EXPECT_EQ(game->Label6.Caption(), "0");
-                EXPECT_EQ(game->Label4.Caption(), "00:00");
-                EXPECT_FALSE(screens.table.Visible());
-                headless.At(app.Now() + 500, backend::KeyDown{kX, 0, false});
-            });
-            return false;
-        }
-        const bool settled = CanThrow() && !game->thrown.Bouncing && !game->thrown.Dropping;
-        if (!screenshotTaken && throws == 5 && settled) {
-            // The covered board, five balls in the chimney, the aim toward the right.
-            const auto [x, y] = script->CellCentre(7, 1);
-            const gdi::Point p = script->ScreenPoint(x, y);
-            headless.At(app.Now(), backend::MouseMove{p.x, p.y, 0, 0});
-            script->After(40, [&] { Screenshot("whole_game_in_play.png"); });
-            screenshotTaken = true;
-            return true;
-        }
-        if (settled && Records().counters.ChimneyCount < capacity) {
-            if (const std::optional<Cell> target = Target(false)) {
-                ThrowAt(*target);
-                ++throws;
-            }
-        }
-        return true;
-    });
-    Play();
-
-    EXPECT_TRUE(loseShown);
-    EXPECT_TRUE(screenshotTaken);
-    EXPECT_EQ(throws, capacity);
-    EXPECT_FALSE(Records().flags.GameActive);
-    EXPECT_FALSE(Records().flags.NamePending);
-    EXPECT_TRUE(screens.mainMenu.Visible());
-    EXPECT_FALSE(game->Visible());
-    EXPECT_FALSE(game->LoopRunning());
+// A script with a mistake names the step.
+TEST(WholeGameScript, AMistakeNamesTheStep) {
+    std::string error;
+    EXPECT_TRUE(testing_support::ParseScript("wait 800; click New Game; hit*; miss 3", error));
+    EXPECT_FALSE(testing_support::ParseScript("wait 800; hti 3", error));
+    EXPECT_EQ(error, "step 2 'hti 3': unknown step");
+    EXPECT_FALSE(testing_support::ParseScript("throw 3", error));
+    EXPECT_EQ(error, "step 1 'throw 3': takes a cell: column,row");
+    EXPECT_FALSE(testing_support::ParseScript("key Escape", error));
+    EXPECT_EQ(error, "step 1 'key Escape': unknown key");
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, WholeGame, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<GameRow>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace zv

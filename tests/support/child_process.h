@@ -48,12 +48,14 @@ public:
         posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
 
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         std::vector<std::string> environment;
         for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
         environment.insert(environment.end(), env.begin(), env.end());
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
 

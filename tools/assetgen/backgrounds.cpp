@@ -39,22 +39,13 @@ float Ridged(float x, float y, int octaves, std::uint32_t seed) {
     return 1.0f - std::abs(FractalNoise(x, y, octaves, seed) * 2.0f - 1.0f);
 }
 
-std::uint32_t Hash(std::int32_t x, std::int32_t y, std::uint32_t seed) {
-    std::uint32_t h = seed * 0x9E3779B1u + 0x632BE5ABu;
-    h ^= static_cast<std::uint32_t>(x) * 0x85EBCA6Bu;
-    h = (h << 13) | (h >> 19);
-    h ^= static_cast<std::uint32_t>(y) * 0xC2B2AE35u;
-    h ^= h >> 16;
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    h *= 0x846CA68Bu;
-    h ^= h >> 16;
-    return h;
-}
+// The backgrounds' seeds are offset from those of the other pictures, so that a seed used in
+// both draws different numbers.
+constexpr std::uint32_t kBackgroundSeeds = 0x7DE7101Bu;
 
-// A number in [0, 1) from a hash.
-float Unit(std::uint32_t h) {
-    return static_cast<float>(h >> 8) / 16777216.0f;
+// A number in [0, 1) for a point and a seed.
+float Unit(std::int32_t x, std::int32_t y, std::uint32_t seed) {
+    return HashUnit(x, y, seed + kBackgroundSeeds);
 }
 
 struct Stop {
@@ -92,7 +83,7 @@ void PaintScene(Canvas& canvas, Scene&& scene) {
     for (int y = 0; y < canvas.Height(); ++y) {
         for (int x = 0; x < canvas.Width(); ++x) {
             const Place p{F(x) + 0.5f, F(y) + 0.5f, (F(x) + 0.5f) / w, (F(y) + 0.5f) / h};
-            const float dither = (Unit(Hash(x, y, 977)) - 0.5f) / 255.0f;
+            const float dither = (Unit(x, y, 977) - 0.5f) / 255.0f;
             canvas.Set(x, y, scene(p) + Color{dither, dither, dither});
         }
     }
@@ -111,17 +102,17 @@ Color Vignette(Color c, float u, float v, float strength) {
 Color Stars(float x, float y, float cell, float chance, float size, std::uint32_t seed) {
     const auto i = static_cast<std::int32_t>(std::floor(x / cell));
     const auto j = static_cast<std::int32_t>(std::floor(y / cell));
-    if (Unit(Hash(i, j, seed)) >= chance) return {};
-    const float brightness = std::pow(Unit(Hash(i, j, seed + 3)), 3.0f);
+    if (Unit(i, j, seed) >= chance) return {};
+    const float brightness = std::pow(Unit(i, j, seed + 3), 3.0f);
     const float radius = size * (0.55f + 1.3f * brightness);
     const float largest = size * 1.85f;  // the radius of the brightest star
     const float inset = std::min(2 * largest, cell / 2);
-    const float sx = F(i) * cell + inset + Unit(Hash(i, j, seed + 1)) * (cell - 2 * inset);
-    const float sy = F(j) * cell + inset + Unit(Hash(i, j, seed + 2)) * (cell - 2 * inset);
+    const float sx = F(i) * cell + inset + Unit(i, j, seed + 1) * (cell - 2 * inset);
+    const float sy = F(j) * cell + inset + Unit(i, j, seed + 2) * (cell - 2 * inset);
     const float d2 = ((x - sx) * (x - sx) + (y - sy) * (y - sy)) / (radius * radius);
     if (d2 > 4) return {};
     const float glow = std::exp(-d2) * (0.35f + 0.9f * brightness);
-    const float tint = Unit(Hash(i, j, seed + 4));
+    const float tint = Unit(i, j, seed + 4);
     const Color color = tint < 0.3f   ? Color::Rgb(180, 200, 255)
                         : tint < 0.8f ? Color::Rgb(255, 255, 255)
                                       : Color::Rgb(255, 226, 180);
@@ -153,8 +144,8 @@ float Treeline(float u, float count, float tallest, std::uint32_t seed) {
     const auto slot = static_cast<std::int32_t>(std::floor(u * count));
     float top = 0;
     for (std::int32_t s = slot - 1; s <= slot + 1; ++s) {
-        const float centre = (F(s) + Unit(Hash(s, 0, seed))) / count;
-        const float height = tallest * (0.4f + 0.6f * Unit(Hash(s, 1, seed)));
+        const float centre = (F(s) + Unit(s, 0, seed)) / count;
+        const float height = tallest * (0.4f + 0.6f * Unit(s, 1, seed));
         const float reach = std::abs(u - centre) * kAspect / (height * 0.32f);
         if (reach < 1) top = std::max(top, height * std::pow(1 - reach, 1.4f));
     }
@@ -442,9 +433,9 @@ void AddLife(Canvas& canvas) {
     const float w = F(canvas.Width());
     const float h = F(canvas.Height());
     for (int i = 0; i < 14; ++i) {
-        const float u = 0.52f + 0.2f * Unit(Hash(i, 0, 48));
-        const float v = 0.3f + 0.14f * Unit(Hash(i, 1, 48)) + 0.03f * std::sin(u * 30);
-        const float size = (0.012f + 0.006f * Unit(Hash(i, 2, 48))) * w;
+        const float u = 0.52f + 0.2f * Unit(i, 0, 48);
+        const float v = 0.3f + 0.14f * Unit(i, 1, 48) + 0.03f * std::sin(u * 30);
+        const float size = (0.012f + 0.006f * Unit(i, 2, 48)) * w;
         const float x = u * w;
         const float y = v * h;
         const Color body = Mix(Water(u, v), Color::Rgb(6, 36, 66), 0.6f);
@@ -460,16 +451,16 @@ void AddLife(Canvas& canvas) {
         for (int i = 0; v > 0.05f; ++i) {
             // Bubbles grow as they rise and drift from side to side.
             const float r =
-                (0.003f + 0.008f * (1 - v) * (0.4f + 0.6f * Unit(Hash(i, column, 49)))) * w;
+                (0.003f + 0.008f * (1 - v) * (0.4f + 0.6f * Unit(i, column, 49))) * w;
             const float u = baseU + 0.015f * std::sin(v * 13 + F(column) * 2) +
-                            0.008f * (Unit(Hash(i, column, 50)) - 0.5f);
+                            0.008f * (Unit(i, column, 50) - 0.5f);
             const float x = u * w;
             const float y = v * h;
             canvas.StrokeEllipse(x - r, y - r, 2 * r, 2 * r, std::max(1.0f, r * 0.18f),
                                  Color::Rgb(170, 230, 240));
             canvas.FillEllipse(x - r * 0.55f, y - r * 0.6f, r * 0.5f, r * 0.4f,
                                Color::Rgb(230, 250, 255));
-            v -= 0.02f + 0.06f * Unit(Hash(i, column, 51));
+            v -= 0.02f + 0.06f * Unit(i, column, 51);
         }
     }
 }
@@ -520,17 +511,17 @@ Color Leaves(float u, float v, std::uint32_t seed) {
 float TreeAt(const Layer& layer, float u, float v) {
     const auto slot = static_cast<std::int32_t>(std::floor(u * F(layer.trees)));
     for (std::int32_t s = slot - 1; s <= slot + 1; ++s) {
-        const float centre = (F(s) + 0.2f + 0.6f * Unit(Hash(s, 0, layer.seed))) / F(layer.trees);
-        const float lean = (Unit(Hash(s, 1, layer.seed)) - 0.5f) * 0.05f;
-        const float thickness = layer.width * (0.7f + 0.6f * Unit(Hash(s, 2, layer.seed))) / 2;
+        const float centre = (F(s) + 0.2f + 0.6f * Unit(s, 0, layer.seed)) / F(layer.trees);
+        const float lean = (Unit(s, 1, layer.seed) - 0.5f) * 0.05f;
+        const float thickness = layer.width * (0.7f + 0.6f * Unit(s, 2, layer.seed)) / 2;
         const float offset =
             (u - centre - lean * (1 - v)) * kAspect / (thickness * (0.8f + 0.4f * v));
         if (std::abs(offset) < 1) return offset;
         // Two branches rising from below the leaves, one to each side.
-        const float side = Unit(Hash(s, 3, layer.seed)) < 0.5f ? -1.0f : 1.0f;
+        const float side = Unit(s, 3, layer.seed) < 0.5f ? -1.0f : 1.0f;
         for (int b = 0; b < 2; ++b) {
             const float baseV =
-                layer.canopy + 0.03f + 0.08f * Unit(Hash(s, 4 + b, layer.seed)) + 0.06f * F(b);
+                layer.canopy + 0.03f + 0.08f * Unit(s, 4 + b, layer.seed) + 0.06f * F(b);
             const Vec2 from{(centre + lean * (1 - baseV)) * kAspect, baseV};
             const Vec2 to{from.x + (b == 0 ? side : -side) * layer.width * 2.4f, baseV - 0.16f};
             const float dx = to.x - from.x;
@@ -597,10 +588,10 @@ void AddFallingLeaves(Canvas& canvas) {
     const float w = F(canvas.Width());
     const float h = F(canvas.Height());
     for (int i = 0; i < 28; ++i) {
-        const float x = Unit(Hash(i, 0, 68)) * w;
-        const float y = (0.3f + 0.5f * Unit(Hash(i, 1, 68))) * h;
-        const float size = (0.006f + 0.006f * Unit(Hash(i, 2, 68))) * w;
-        const float turn = Unit(Hash(i, 3, 68)) * kPi;
+        const float x = Unit(i, 0, 68) * w;
+        const float y = (0.3f + 0.5f * Unit(i, 1, 68)) * h;
+        const float size = (0.006f + 0.006f * Unit(i, 2, 68)) * w;
+        const float turn = Unit(i, 3, 68) * kPi;
         const Vec2 a{std::cos(turn) * size, std::sin(turn) * size};
         const Vec2 b{-a.y * 0.45f, a.x * 0.45f};
         canvas.FillPolygon(
@@ -691,10 +682,13 @@ void Paint(Canvas& canvas) {
     const int gw = w / kStep + 2;
     const int gh = h / kStep + 2;
     std::vector<Color> grid(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh));
+    const auto cell = [gw](int i, int j) {
+        return static_cast<std::size_t>(j) * static_cast<std::size_t>(gw) +
+               static_cast<std::size_t>(i);
+    };
     for (int j = 0; j < gh; ++j) {
         for (int i = 0; i < gw; ++i) {
-            grid[static_cast<std::size_t>(j * gw + i)] =
-                Gas(F(i * kStep) / F(w), F(j * kStep) / F(h));
+            grid[cell(i, j)] = Gas(F(i * kStep) / F(w), F(j * kStep) / F(h));
         }
     }
     const float scale = F(w) / 1024.0f;
@@ -705,7 +699,7 @@ void Paint(Canvas& canvas) {
         const int j = static_cast<int>(gy);
         const float fx = gx - F(i);
         const float fy = gy - F(j);
-        const auto at = [&](int a, int b) { return grid[static_cast<std::size_t>(b * gw + a)]; };
+        const auto at = [&](int a, int b) { return grid[cell(a, b)]; };
         const Color gas =
             Mix(Mix(at(i, j), at(i + 1, j), fx), Mix(at(i, j + 1), at(i + 1, j + 1), fx), fy);
         const Color stars = Stars(p.x, p.y, 15 * scale, 0.75f, 0.9f * scale, 86) * 0.8f +
@@ -714,9 +708,9 @@ void Paint(Canvas& canvas) {
     });
     // A few bright stars with four-pointed glints.
     for (int s = 0; s < 9; ++s) {
-        const float x = Unit(Hash(s, 0, 88)) * F(w);
-        const float y = Unit(Hash(s, 1, 88)) * F(h);
-        const float r = (8 + 14 * Unit(Hash(s, 2, 88))) * scale;
+        const float x = Unit(s, 0, 88) * F(w);
+        const float y = Unit(s, 1, 88) * F(h);
+        const float r = (8 + 14 * Unit(s, 2, 88)) * scale;
         const Color glint = Color::Rgb(210, 225, 255);
         for (int k = 1; k <= 6; ++k) {
             const float reach = r * F(k) / 6;

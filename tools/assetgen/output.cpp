@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 Output::Output(fs::path folder) : folder_(std::move(folder)) { fs::create_directories(folder_); }
 
 fs::path Output::PathOf(std::string_view relative) const {
-    const fs::path path = folder_ / fs::path(relative);
+    fs::path path = folder_ / fs::path(relative);
     fs::create_directories(path.parent_path());
     return path;
 }

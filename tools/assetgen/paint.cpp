@@ -24,10 +24,6 @@ std::uint32_t Hash(std::int32_t x, std::int32_t y, std::uint32_t seed) {
     return h;
 }
 
-float HashUnit(std::int32_t x, std::int32_t y, std::uint32_t seed) {
-    return static_cast<float>(Hash(x, y, seed) >> 8) / static_cast<float>(1u << 24);
-}
-
 float SmoothCurve(float t) { return t * t * (3.0f - 2.0f * t); }
 
 float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
@@ -49,6 +45,10 @@ bool InsideEllipse(float px, float py, float cx, float cy, float rx, float ry) {
 }
 
 }  // namespace
+
+float HashUnit(std::int32_t x, std::int32_t y, std::uint32_t seed) {
+    return static_cast<float>(Hash(x, y, seed) >> 8) / static_cast<float>(1u << 24);
+}
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 

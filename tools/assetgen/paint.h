@@ -116,6 +116,9 @@ private:
     std::vector<Color> pixels_;
 };
 
+/// A number in [0, 1) for the point and the seed: the same on every machine, and without
+/// visible pattern from one point or seed to the next.
+float HashUnit(std::int32_t x, std::int32_t y, std::uint32_t seed);
 /// Smooth value noise in [0, 1] at (x, y), with features about one unit apart; the same seed
 /// gives the same field.
 float ValueNoise(float x, float y, std::uint32_t seed);

@@ -55,15 +55,15 @@ struct SpriteCanvas {
 /// Samples per pixel side when a shape is shaded point by point.
 inline constexpr int kShadeSamples = 4;
 
-/// Paints a shape point by point over the pixels of the box [x0, x1) x [y0, y1): shade(px, py)
-/// gives the colour at a point (canvas pixels, centre of pixel x at x + 0.5) or nothing when the
-/// point lies outside the shape. Each pixel takes the mean colour of its points inside, laid on
-/// by the share of its points inside.
+/// Paints a shape point by point over the pixels of box: shade(px, py) gives the colour at a
+/// point (canvas pixels, centre of pixel x at x + 0.5) or nothing when the point lies outside the
+/// shape. Each pixel takes the mean colour of its points inside, laid on by the share of its
+/// points inside.
 template <class Shade>
-void ShadeShape(SpriteCanvas& canvas, int x0, int y0, int x1, int y1, Shade&& shade) {
+void ShadeShape(SpriteCanvas& canvas, gdi::Rect box, Shade&& shade) {
     constexpr float kStep = 1.0f / kShadeSamples;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
             Color sum;
             int hits = 0;
             for (int sy = 0; sy < kShadeSamples; ++sy) {

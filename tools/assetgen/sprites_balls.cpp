@@ -137,11 +137,10 @@ void PaintRound(SpriteCanvas& canvas, float x, float y, float size, Surface&& su
     const float r = size / 2;
     const float cx = x + r;
     const float cy = y + r;
-    const int x0 = static_cast<int>(std::floor(x));
-    const int y0 = static_cast<int>(std::floor(y));
-    const int x1 = static_cast<int>(std::ceil(x + size));
-    const int y1 = static_cast<int>(std::ceil(y + size));
-    ShadeShape(canvas, x0, y0, x1, y1, [&](float px, float py) -> std::optional<Color> {
+    const gdi::Rect box{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)),
+                        static_cast<int>(std::ceil(x + size)),
+                        static_cast<int>(std::ceil(y + size))};
+    ShadeShape(canvas, box, [&](float px, float py) -> std::optional<Color> {
         const float nx = (px - cx) / r;
         const float ny = (py - cy) / r;
         if (nx * nx + ny * ny > 1.0f) return std::nullopt;

@@ -205,7 +205,7 @@ void PaintExplosionFrame(SpriteCanvas& canvas, int frame) {
     const Fireball fireball = FireballOf(frame);
     const std::vector<Puff> puffs =
         frame >= kFirstSmokeFrame ? PuffsOf(frame) : std::vector<Puff>{};
-    ShadeShape(canvas, left, top, left + kExplosionCell, top + kExplosionCell,
+    ShadeShape(canvas, gdi::Rect::FromSize(left, top, kExplosionCell, kExplosionCell),
                [&](float px, float py) -> std::optional<Color> {
                    const float x = px - cx;
                    const float y = py - cy;

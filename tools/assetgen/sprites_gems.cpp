@@ -230,6 +230,7 @@ Color FacetColor(const Facet& facet, std::size_t index, int frame, const GemStyl
 
 std::vector<Vec2> Placed(const std::vector<Vec2>& points, Vec2 centre) {
     std::vector<Vec2> out;
+    out.reserve(points.size());
     for (const Vec2& p : points) out.push_back({p.x + centre.x, p.y + centre.y});
     return out;
 }

@@ -164,7 +164,7 @@ Canvas MakeChimney() {
 MaskedPair MakeTarget() {
     SpriteCanvas canvas(32, 32);
     // The hot spot is pixel (16, 16), whose centre is (16.5, 16.5).
-    ShadeShape(canvas, 0, 0, 32, 32, [](float x, float y) {
+    ShadeShape(canvas, {0, 0, 32, 32}, [](float x, float y) {
         const float dx = x - 16.5f;
         const float dy = y - 16.5f;
         return TargetAt(std::sqrt(dx * dx + dy * dy));

@@ -49,9 +49,8 @@ struct MouseWheel {
     int delta = 0;
     friend bool operator==(const MouseWheel&, const MouseWheel&) = default;
 };
-/// A key went down (again while it is held: repeat). keyCode is the Windows virtual-key code:
-/// 8 Backspace, 9 Tab, 13 Enter, 27 Esc, 32 Space, 33-36 PageUp/PageDown/End/Home, 37-40
-/// Left/Up/Right/Down, 46 Delete, 48-57 digits, 65-90 letters, 112-123 F1-F12.
+/// A key went down (again while it is held: repeat). keyCode is the Windows virtual-key code,
+/// named in platform/backend/key_codes.h.
 struct KeyDown {
     int keyCode = 0;
     int shift = 0;

@@ -50,7 +50,7 @@ struct ShownMessage {
 ///   headless.Idle(500);          // the user looks at the menu for half a second
 ///   headless.Click(512, 300);    // then clicks
 ///   headless.Idle(3000);
-///   headless.KeyPress(27);       // Esc
+///   headless.KeyPress(kKeyEscape);
 /// @endcode
 ///
 /// When the script has run out, WaitEvent without a deadline returns EndOfInput instead of

@@ -223,8 +223,12 @@ Mix_Chunk* SdlAudio::Load(const std::filesystem::path& wav) {
     if (const auto it = chunks_.find(key); it != chunks_.end()) return it->second.get();
     std::string bytes;
     if (vb::ReadOrdinaryFile(wav, kMaxSoundBytes, bytes) != vb::FileRead::Read) return nullptr;
-    ChunkPtr chunk(Mix_LoadWAV_RW(
-        SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), /*freesrc=*/1));
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (source == nullptr) return nullptr;
+    // SDL_mixer does not close the source of a file it does not recognise, so it is closed here
+    // whatever the outcome.
+    ChunkPtr chunk(Mix_LoadWAV_RW(source, /*freesrc=*/0));
+    SDL_RWclose(source);
     if (!chunk) return nullptr;
     return chunks_.emplace(key, std::move(chunk)).first->second.get();
 }
@@ -513,7 +517,7 @@ std::optional<Event> SdlBackend::WaitEvent(std::optional<std::uint32_t> deadline
 }
 
 // Window coordinates are in points; on a high-density display the renderer has more pixels.
-gdi::Point SdlBackend::MouseToLogical(int x, int y) const {
+gdi::Point SdlBackend::MouseToLogical(gdi::Point p) const {
     int windowWidth = 0;
     int windowHeight = 0;
     int outputWidth = 0;
@@ -521,10 +525,10 @@ gdi::Point SdlBackend::MouseToLogical(int x, int y) const {
     SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
     if (SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight) == 0 &&
         windowWidth > 0 && windowHeight > 0) {
-        x = static_cast<int>(static_cast<std::int64_t>(x) * outputWidth / windowWidth);
-        y = static_cast<int>(static_cast<std::int64_t>(y) * outputHeight / windowHeight);
+        p.x = static_cast<int>(static_cast<std::int64_t>(p.x) * outputWidth / windowWidth);
+        p.y = static_cast<int>(static_cast<std::int64_t>(p.y) * outputHeight / windowHeight);
     }
-    return viewport_.ToLogical(x, y);
+    return viewport_.ToLogical(p.x, p.y);
 }
 
 std::optional<Event> SdlBackend::Translate(const SDL_Event& e) {
@@ -544,14 +548,14 @@ std::optional<Event> SdlBackend::Translate(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             return TextInput{e.text.text};
         case SDL_MOUSEMOTION: {
-            const gdi::Point p = MouseToLogical(e.motion.x, e.motion.y);
+            const gdi::Point p = MouseToLogical({e.motion.x, e.motion.y});
             return MouseMove{p.x, p.y, ButtonsHeld(e.motion.state), CurrentShiftState()};
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const int button = MouseButtonOf(e.button.button);
             if (button == 0) return std::nullopt;
-            const gdi::Point p = MouseToLogical(e.button.x, e.button.y);
+            const gdi::Point p = MouseToLogical({e.button.x, e.button.y});
             if (e.type == SDL_MOUSEBUTTONUP) return MouseUp{p.x, p.y, button, CurrentShiftState()};
             return MouseDown{p.x, p.y, button, CurrentShiftState(), ClicksOf(e.button.clicks)};
         }
@@ -563,7 +567,7 @@ std::optional<Event> SdlBackend::Translate(const SDL_Event& e) {
             const int notches = static_cast<int>(wheelRemainder_);
             wheelRemainder_ -= static_cast<float>(notches);
             if (notches == 0) return std::nullopt;
-            const gdi::Point p = MouseToLogical(e.wheel.mouseX, e.wheel.mouseY);
+            const gdi::Point p = MouseToLogical({e.wheel.mouseX, e.wheel.mouseY});
             return MouseWheel{p.x, p.y, notches};
         }
         case SDL_AUDIODEVICEREMOVED:
@@ -696,7 +700,7 @@ void SdlBackend::ShowMessage(std::string_view title, std::string_view text) {
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    const gdi::Point p = MouseToLogical(e.button.x, e.button.y);
+                    const gdi::Point p = MouseToLogical({e.button.x, e.button.y});
                     if (layout.okButton.Contains(p.x, p.y)) return;
                 }
                 break;

@@ -149,7 +149,7 @@ private:
     void CreateTexture(int width, int height);
     std::optional<Event> Translate(const SDL_Event& e);
     std::optional<Event> TranslateWindowEvent(const SDL_Event& e);
-    gdi::Point MouseToLogical(int x, int y) const;
+    gdi::Point MouseToLogical(gdi::Point p) const;
     void UpdateViewport();
     void Redraw();
     void RedrawWindowSurface();

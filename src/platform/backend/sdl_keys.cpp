@@ -1,61 +1,11 @@
 #include "platform/backend/sdl_keys.h"
 
 #include "platform/backend/backend.h"
+#include "platform/backend/key_codes.h"
 
 namespace zv::backend {
 
 namespace {
-
-// Windows virtual-key codes without a printable character of their own.
-enum VirtualKey : int {
-    kVkBack = 8,
-    kVkTab = 9,
-    kVkClear = 12,
-    kVkReturn = 13,
-    kVkShift = 16,
-    kVkControl = 17,
-    kVkMenu = 18,
-    kVkPause = 19,
-    kVkCapital = 20,
-    kVkEscape = 27,
-    kVkSpace = 32,
-    kVkPrior = 33,
-    kVkNext = 34,
-    kVkEnd = 35,
-    kVkHome = 36,
-    kVkLeft = 37,
-    kVkUp = 38,
-    kVkRight = 39,
-    kVkDown = 40,
-    kVkSnapshot = 44,
-    kVkInsert = 45,
-    kVkDelete = 46,
-    kVkLeftWin = 91,
-    kVkRightWin = 92,
-    kVkApps = 93,
-    kVkNumpad0 = 96,
-    kVkMultiply = 106,
-    kVkAdd = 107,
-    kVkSubtract = 109,
-    kVkDecimal = 110,
-    kVkDivide = 111,
-    kVkF1 = 112,
-    kVkF13 = 124,
-    kVkNumLock = 144,
-    kVkScroll = 145,
-    kVkOemSemicolon = 186,
-    kVkOemPlus = 187,
-    kVkOemComma = 188,
-    kVkOemMinus = 189,
-    kVkOemPeriod = 190,
-    kVkOemSlash = 191,
-    kVkOemTilde = 192,
-    kVkOemOpenBracket = 219,
-    kVkOemBackslash = 220,
-    kVkOemCloseBracket = 221,
-    kVkOemQuote = 222,
-    kVkOem102 = 226,
-};
 
 int LetterKey(SDL_Keycode sym) {
     if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
@@ -79,64 +29,64 @@ struct PositionKey {
 
 // The VK_OEM code of the character on the key, as the US layout assigns them.
 constexpr SymbolKey kPunctuation[] = {
-    {SDLK_SEMICOLON, kVkOemSemicolon}, {SDLK_EQUALS, kVkOemPlus},
-    {SDLK_COMMA, kVkOemComma},         {SDLK_MINUS, kVkOemMinus},
-    {SDLK_PERIOD, kVkOemPeriod},       {SDLK_SLASH, kVkOemSlash},
-    {SDLK_BACKQUOTE, kVkOemTilde},     {SDLK_LEFTBRACKET, kVkOemOpenBracket},
-    {SDLK_BACKSLASH, kVkOemBackslash}, {SDLK_RIGHTBRACKET, kVkOemCloseBracket},
-    {SDLK_QUOTE, kVkOemQuote},
+    {SDLK_SEMICOLON, kKeySemicolon}, {SDLK_EQUALS, kKeyEquals},
+    {SDLK_COMMA, kKeyComma},         {SDLK_MINUS, kKeyMinus},
+    {SDLK_PERIOD, kKeyPeriod},       {SDLK_SLASH, kKeySlash},
+    {SDLK_BACKQUOTE, kKeyBackquote},     {SDLK_LEFTBRACKET, kKeyOpenBracket},
+    {SDLK_BACKSLASH, kKeyBackslash}, {SDLK_RIGHTBRACKET, kKeyCloseBracket},
+    {SDLK_QUOTE, kKeyQuote},
 };
 
 // Keys that type no character, and punctuation keys whose character the layout does not name,
 // by their position.
 constexpr PositionKey kByPosition[] = {
-    {SDL_SCANCODE_RETURN, kVkReturn},
-    {SDL_SCANCODE_KP_ENTER, kVkReturn},
-    {SDL_SCANCODE_ESCAPE, kVkEscape},
-    {SDL_SCANCODE_BACKSPACE, kVkBack},
-    {SDL_SCANCODE_TAB, kVkTab},
-    {SDL_SCANCODE_SPACE, kVkSpace},
-    {SDL_SCANCODE_MINUS, kVkOemMinus},
-    {SDL_SCANCODE_EQUALS, kVkOemPlus},
-    {SDL_SCANCODE_LEFTBRACKET, kVkOemOpenBracket},
-    {SDL_SCANCODE_RIGHTBRACKET, kVkOemCloseBracket},
-    {SDL_SCANCODE_BACKSLASH, kVkOemBackslash},
-    {SDL_SCANCODE_NONUSHASH, kVkOemBackslash},
-    {SDL_SCANCODE_SEMICOLON, kVkOemSemicolon},
-    {SDL_SCANCODE_APOSTROPHE, kVkOemQuote},
-    {SDL_SCANCODE_GRAVE, kVkOemTilde},
-    {SDL_SCANCODE_COMMA, kVkOemComma},
-    {SDL_SCANCODE_PERIOD, kVkOemPeriod},
-    {SDL_SCANCODE_SLASH, kVkOemSlash},
-    {SDL_SCANCODE_NONUSBACKSLASH, kVkOem102},
-    {SDL_SCANCODE_CAPSLOCK, kVkCapital},
-    {SDL_SCANCODE_PRINTSCREEN, kVkSnapshot},
-    {SDL_SCANCODE_SCROLLLOCK, kVkScroll},
-    {SDL_SCANCODE_PAUSE, kVkPause},
-    {SDL_SCANCODE_INSERT, kVkInsert},
-    {SDL_SCANCODE_HOME, kVkHome},
-    {SDL_SCANCODE_PAGEUP, kVkPrior},
-    {SDL_SCANCODE_DELETE, kVkDelete},
-    {SDL_SCANCODE_END, kVkEnd},
-    {SDL_SCANCODE_PAGEDOWN, kVkNext},
-    {SDL_SCANCODE_RIGHT, kVkRight},
-    {SDL_SCANCODE_LEFT, kVkLeft},
-    {SDL_SCANCODE_DOWN, kVkDown},
-    {SDL_SCANCODE_UP, kVkUp},
-    {SDL_SCANCODE_NUMLOCKCLEAR, kVkNumLock},
-    {SDL_SCANCODE_KP_DIVIDE, kVkDivide},
-    {SDL_SCANCODE_KP_MULTIPLY, kVkMultiply},
-    {SDL_SCANCODE_KP_MINUS, kVkSubtract},
-    {SDL_SCANCODE_KP_PLUS, kVkAdd},
-    {SDL_SCANCODE_APPLICATION, kVkApps},
-    {SDL_SCANCODE_LSHIFT, kVkShift},
-    {SDL_SCANCODE_RSHIFT, kVkShift},
-    {SDL_SCANCODE_LCTRL, kVkControl},
-    {SDL_SCANCODE_RCTRL, kVkControl},
-    {SDL_SCANCODE_LALT, kVkMenu},
-    {SDL_SCANCODE_RALT, kVkMenu},
-    {SDL_SCANCODE_LGUI, kVkLeftWin},
-    {SDL_SCANCODE_RGUI, kVkRightWin},
+    {SDL_SCANCODE_RETURN, kKeyEnter},
+    {SDL_SCANCODE_KP_ENTER, kKeyEnter},
+    {SDL_SCANCODE_ESCAPE, kKeyEscape},
+    {SDL_SCANCODE_BACKSPACE, kKeyBackspace},
+    {SDL_SCANCODE_TAB, kKeyTab},
+    {SDL_SCANCODE_SPACE, kKeySpace},
+    {SDL_SCANCODE_MINUS, kKeyMinus},
+    {SDL_SCANCODE_EQUALS, kKeyEquals},
+    {SDL_SCANCODE_LEFTBRACKET, kKeyOpenBracket},
+    {SDL_SCANCODE_RIGHTBRACKET, kKeyCloseBracket},
+    {SDL_SCANCODE_BACKSLASH, kKeyBackslash},
+    {SDL_SCANCODE_NONUSHASH, kKeyBackslash},
+    {SDL_SCANCODE_SEMICOLON, kKeySemicolon},
+    {SDL_SCANCODE_APOSTROPHE, kKeyQuote},
+    {SDL_SCANCODE_GRAVE, kKeyBackquote},
+    {SDL_SCANCODE_COMMA, kKeyComma},
+    {SDL_SCANCODE_PERIOD, kKeyPeriod},
+    {SDL_SCANCODE_SLASH, kKeySlash},
+    {SDL_SCANCODE_NONUSBACKSLASH, kKeyOem102},
+    {SDL_SCANCODE_CAPSLOCK, kKeyCapsLock},
+    {SDL_SCANCODE_PRINTSCREEN, kKeyPrintScreen},
+    {SDL_SCANCODE_SCROLLLOCK, kKeyScrollLock},
+    {SDL_SCANCODE_PAUSE, kKeyPause},
+    {SDL_SCANCODE_INSERT, kKeyInsert},
+    {SDL_SCANCODE_HOME, kKeyHome},
+    {SDL_SCANCODE_PAGEUP, kKeyPageUp},
+    {SDL_SCANCODE_DELETE, kKeyDelete},
+    {SDL_SCANCODE_END, kKeyEnd},
+    {SDL_SCANCODE_PAGEDOWN, kKeyPageDown},
+    {SDL_SCANCODE_RIGHT, kKeyRight},
+    {SDL_SCANCODE_LEFT, kKeyLeft},
+    {SDL_SCANCODE_DOWN, kKeyDown},
+    {SDL_SCANCODE_UP, kKeyUp},
+    {SDL_SCANCODE_NUMLOCKCLEAR, kKeyNumLock},
+    {SDL_SCANCODE_KP_DIVIDE, kKeyDivide},
+    {SDL_SCANCODE_KP_MULTIPLY, kKeyMultiply},
+    {SDL_SCANCODE_KP_MINUS, kKeySubtract},
+    {SDL_SCANCODE_KP_PLUS, kKeyAdd},
+    {SDL_SCANCODE_APPLICATION, kKeyApplications},
+    {SDL_SCANCODE_LSHIFT, kKeyShift},
+    {SDL_SCANCODE_RSHIFT, kKeyShift},
+    {SDL_SCANCODE_LCTRL, kKeyControl},
+    {SDL_SCANCODE_RCTRL, kKeyControl},
+    {SDL_SCANCODE_LALT, kKeyAlt},
+    {SDL_SCANCODE_RALT, kKeyAlt},
+    {SDL_SCANCODE_LGUI, kKeyLeftWindows},
+    {SDL_SCANCODE_RGUI, kKeyRightWindows},
 };
 
 int PunctuationKey(SDL_Keycode sym) {
@@ -148,23 +98,23 @@ int PunctuationKey(SDL_Keycode sym) {
 
 int KeypadKey(SDL_Scancode code, bool numLock) {
     // KP_1 .. KP_9, KP_0, KP_PERIOD are consecutive scancodes.
-    static constexpr int kWithoutNumLock[] = {kVkEnd,   kVkDown,   kVkNext,  kVkLeft,
-                                              kVkClear, kVkRight,  kVkHome,  kVkUp,
-                                              kVkPrior, kVkInsert, kVkDelete};
+    static constexpr int kWithoutNumLock[] = {kKeyEnd,   kKeyDown,   kKeyPageDown,  kKeyLeft,
+                                              kKeyClear, kKeyRight,  kKeyHome,  kKeyUp,
+                                              kKeyPageUp, kKeyInsert, kKeyDelete};
     if (code < SDL_SCANCODE_KP_1 || code > SDL_SCANCODE_KP_PERIOD) return 0;
     const int index = code - SDL_SCANCODE_KP_1;
     if (!numLock) return kWithoutNumLock[index];
-    if (code == SDL_SCANCODE_KP_PERIOD) return kVkDecimal;
-    if (code == SDL_SCANCODE_KP_0) return kVkNumpad0;
-    return kVkNumpad0 + 1 + index;
+    if (code == SDL_SCANCODE_KP_PERIOD) return kKeyDecimal;
+    if (code == SDL_SCANCODE_KP_0) return kKeyNumpad0;
+    return kKeyNumpad0 + 1 + index;
 }
 
 int FunctionKey(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) {
-        return kVkF1 + (code - SDL_SCANCODE_F1);
+        return kKeyF1 + (code - SDL_SCANCODE_F1);
     }
     if (code >= SDL_SCANCODE_F13 && code <= SDL_SCANCODE_F24) {
-        return kVkF13 + (code - SDL_SCANCODE_F13);
+        return kKeyF13 + (code - SDL_SCANCODE_F13);
     }
     return 0;
 }

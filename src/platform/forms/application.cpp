@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/backend/key_codes.h"
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/gdi/font.h"
@@ -23,10 +24,10 @@ struct Overloaded : Ts... {
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyTab = 9;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
+using backend::kKeyBackspace;
+using backend::kKeyEnter;
+using backend::kKeyEscape;
+using backend::kKeyTab;
 
 // The keys whose KeyDown looks for an access key: letters and digits, named by their code even
 // when the key types no text (Alt+letter types none on some machines).
@@ -249,18 +250,20 @@ void Application::Dispatch(const backend::Event& event) {
 
 namespace {
 
-// The control under screen pixel (x, y) on form, or nullptr.
-Control* ControlUnder(Form* form, int x, int y) {
+// The control of form under the screen pixel `at`, or nullptr.
+Control* ControlUnder(Form* form, gdi::Point at) {
     if (form == nullptr) return nullptr;
     const gdi::Rect r = form->ScreenRect();
-    return form->ControlAt(x - r.left, y - r.top);
+    return form->ControlAt(at.x - r.left, at.y - r.top);
 }
 
-// Mouse arguments for control: the position relative to its top-left corner, in pixels.
-MouseArgs ArgsFor(const Control& control, int x, int y, int button, int shift) {
+// Mouse arguments for control with the pointer on the screen pixel `at`: the position relative
+// to the control's top-left corner, in pixels.
+MouseArgs ArgsFor(const Control& control, gdi::Point at, int button, int shift) {
     const gdi::Rect form = control.Parent().ScreenRect();
     const gdi::Rect bounds = control.PixelBounds();
-    return {button, shift, double(x - form.left - bounds.left), double(y - form.top - bounds.top)};
+    return {button, shift, double(at.x - form.left - bounds.left),
+            double(at.y - form.top - bounds.top)};
 }
 
 }  // namespace
@@ -273,10 +276,10 @@ void Application::UpdateCursor(Control* over) {
 }
 
 void Application::OnMouseMove(const backend::MouseMove& e) {
-    Control* target = capture_ != nullptr ? capture_ : ControlUnder(FormAt(e.x, e.y), e.x, e.y);
+    Control* target = capture_ != nullptr ? capture_ : ControlUnder(FormAt(e.x, e.y), {e.x, e.y});
     UpdateCursor(target);
     if (target != nullptr && target->Enabled()) {
-        target->HandleMouseMove(ArgsFor(*target, e.x, e.y, e.buttons, e.shift));
+        target->HandleMouseMove(ArgsFor(*target, {e.x, e.y}, e.buttons, e.shift));
     }
 }
 
@@ -284,7 +287,7 @@ void Application::OnMouseDown(const backend::MouseDown& e) {
     Form* form = capture_ != nullptr ? &capture_->Parent() : FormAt(e.x, e.y);
     if (form == nullptr) return;
     if (form != active_) form->Show();  // a click brings a form to the front and activates it
-    Control* target = capture_ != nullptr ? capture_ : ControlUnder(form, e.x, e.y);
+    Control* target = capture_ != nullptr ? capture_ : ControlUnder(form, {e.x, e.y});
     if (target == nullptr || !target->Enabled()) return;
     if (target->Focusable()) form->FocusControl(target);
     capture_ = target;
@@ -297,25 +300,25 @@ void Application::OnMouseDown(const backend::MouseDown& e) {
     if (doubleClick) {
         target->HandleDblClick();
     } else {
-        target->HandleMouseDown(ArgsFor(*target, e.x, e.y, e.button, e.shift));
+        target->HandleMouseDown(ArgsFor(*target, {e.x, e.y}, e.button, e.shift));
     }
 }
 
 void Application::OnMouseUp(const backend::MouseUp& e) {
-    Control* target = capture_ != nullptr ? capture_ : ControlUnder(FormAt(e.x, e.y), e.x, e.y);
+    Control* target = capture_ != nullptr ? capture_ : ControlUnder(FormAt(e.x, e.y), {e.x, e.y});
     captureButtons_ &= ~e.button;
     if (captureButtons_ == 0) capture_ = nullptr;
     if (target == nullptr || !target->Enabled()) return;
     const bool click = e.button == backend::kLeftButton && target == pressed_ &&
-                       ControlUnder(FormAt(e.x, e.y), e.x, e.y) == target;
+                       ControlUnder(FormAt(e.x, e.y), {e.x, e.y}) == target;
     if (e.button == backend::kLeftButton) pressed_ = nullptr;
-    target->HandleMouseUp(ArgsFor(*target, e.x, e.y, e.button, e.shift));
+    target->HandleMouseUp(ArgsFor(*target, {e.x, e.y}, e.button, e.shift));
     // Click comes last: its handler may run for a long time (a whole game) and pump events.
     if (click) target->HandleClick();
 }
 
 void Application::OnMouseWheel(const backend::MouseWheel& e) {
-    Control* target = ControlUnder(FormAt(e.x, e.y), e.x, e.y);
+    Control* target = ControlUnder(FormAt(e.x, e.y), {e.x, e.y});
     if (target != nullptr && target->Enabled()) target->HandleMouseWheel(e.delta);
 }
 

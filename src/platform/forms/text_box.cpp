@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/key_codes.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/sys_colors.h"
 #include "platform/gdi/text.h"
@@ -11,12 +12,12 @@ namespace zv::forms {
 
 namespace {
 
-constexpr int kKeyEnd = 35;
-constexpr int kKeyHome = 36;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDelete = 46;
-constexpr int kKeyA = 'A';
+using backend::kKeyA;
+using backend::kKeyDelete;
+using backend::kKeyEnd;
+using backend::kKeyHome;
+using backend::kKeyLeft;
+using backend::kKeyRight;
 constexpr int kCharBackspace = 8;
 constexpr int kCharDelete = 127;
 

@@ -74,9 +74,10 @@ struct MemRange {
     std::uintptr_t last;
 };
 
-MemRange RangeOf(Surface s, int left, int top, int width, int height) {
-    const Pixel* first = s.Row(top) + left;
-    const Pixel* last = s.Row(top + height - 1) + left + width;
+// The memory that block r of s spans; r is not empty.
+MemRange RangeOf(Surface s, Rect r) {
+    const Pixel* first = s.Row(r.top) + r.left;
+    const Pixel* last = s.Row(r.bottom - 1) + r.right;
     return {reinterpret_cast<std::uintptr_t>(first), reinterpret_cast<std::uintptr_t>(last)};
 }
 
@@ -182,10 +183,11 @@ void BlitOverlapping(Pixel* d, const Pixel* s, int pitch, int width, int height,
     }
 }
 
-OwnedSurface CopyOf(Surface src, int left, int top, int width, int height) {
-    OwnedSurface copy(width, height);
+OwnedSurface CopyOf(Surface src, Rect r) {
+    OwnedSurface copy(r.Width(), r.Height());
     Surface view = copy.View();
-    BlitRows(view.Row(0), view.Pitch(), src.Row(top) + left, src.Pitch(), width, height, {}, true);
+    BlitRows(view.Row(0), view.Pitch(), src.Row(r.top) + r.left, src.Pitch(), r.Width(),
+             r.Height(), {}, true);
     return copy;
 }
 
@@ -248,7 +250,8 @@ int LastSample(const StretchAxis& a, int srcLen) {
 
 constexpr int kStackColumns = 512;
 
-void StretchRows(Surface dst, int x, int y, Surface src, const StretchAxis& ax,
+// Draws the clipped stretch onto dst, with the block's unclipped top-left corner at origin.
+void StretchRows(Surface dst, Point origin, Surface src, const StretchAxis& ax,
                  const StretchAxis& ay, Rop rop) {
     const int n = ax.last - ax.first;
     std::array<int, kStackColumns> stackXs;
@@ -272,7 +275,7 @@ void StretchRows(Surface dst, int x, int y, Surface src, const StretchAxis& ax,
     int prevSy = -1;
     const Pixel* prevRow = nullptr;
     for (int j = ay.first; j < ay.last; ++j) {
-        Pixel* dRow = dst.Row(y + j) + x + ax.first;
+        Pixel* dRow = dst.Row(origin.y + j) + origin.x + ax.first;
         if (copy && sy == prevSy) {
             std::memcpy(dRow, prevRow, Bytes(n));  // enlarging: the same source row again
         } else if (copy) {
@@ -300,14 +303,15 @@ void BitBlt(Surface dst, int x, int y, int width, int height, Surface src, int s
     const bool copy = rop == Rop::SrcCopy;
     Pixel* d = dst.Row(sy.dst) + sx.dst;
     const Pixel* s = src.Row(sy.src) + sx.src;
-    const MemRange dRange = RangeOf(dst, sx.dst, sy.dst, sx.len, sy.len);
-    const MemRange sRange = RangeOf(src, sx.src, sy.src, sx.len, sy.len);
+    const Rect sBlock = Rect::FromSize(sx.src, sy.src, sx.len, sy.len);
+    const MemRange dRange = RangeOf(dst, Rect::FromSize(sx.dst, sy.dst, sx.len, sy.len));
+    const MemRange sRange = RangeOf(src, sBlock);
     if (!Overlap(dRange, sRange)) {
         BlitRows(d, dst.Pitch(), s, src.Pitch(), sx.len, sy.len, codes, copy);
     } else if (dst.Pitch() == src.Pitch()) {
         BlitOverlapping(d, s, dst.Pitch(), sx.len, sy.len, codes, copy);
     } else {
-        OwnedSurface copyOfSrc = CopyOf(src, sx.src, sy.src, sx.len, sy.len);
+        OwnedSurface copyOfSrc = CopyOf(src, sBlock);
         const Surface tmp = copyOfSrc.View();
         BlitRows(d, dst.Pitch(), tmp.Row(0), tmp.Pitch(), sx.len, sy.len, codes, copy);
     }
@@ -330,16 +334,16 @@ void StretchBlt(Surface dst, int x, int y, int width, int height, Surface src, i
     const int sTop = ay.sample;
     const int sWidth = LastSample(ax, srcWidth) - sLeft + 1;
     const int sHeight = LastSample(ay, srcHeight) - sTop + 1;
-    const MemRange dRange =
-        RangeOf(dst, x + ax.first, y + ay.first, ax.last - ax.first, ay.last - ay.first);
-    if (Overlap(dRange, RangeOf(src, sLeft, sTop, sWidth, sHeight))) {
+    const MemRange dRange = RangeOf(dst, {x + ax.first, y + ay.first, x + ax.last, y + ay.last});
+    const Rect sampled = Rect::FromSize(sLeft, sTop, sWidth, sHeight);
+    if (Overlap(dRange, RangeOf(src, sampled))) {
         // Stretching within one picture: sample a copy of the source block instead.
-        OwnedSurface copyOfSrc = CopyOf(src, sLeft, sTop, sWidth, sHeight);
+        OwnedSurface copyOfSrc = CopyOf(src, sampled);
         StretchBlt(dst, x, y, width, height, copyOfSrc.View(), srcX - sLeft, srcY - sTop, srcWidth,
                    srcHeight, rop);
         return;
     }
-    StretchRows(dst, x, y, src, ax, ay, rop);
+    StretchRows(dst, {x, y}, src, ax, ay, rop);
 }
 
 }  // namespace zv::gdi

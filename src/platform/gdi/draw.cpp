@@ -209,20 +209,11 @@ void DrawWideLine(Surface s, Point from, Point to, int width, Pixel color) {
     for (long long y = yFirst; y <= yLast; ++y) DrawCapsuleRow(s, c, y, color);
 }
 
-void XorPixel(Surface s, int x, int y, Pixel even, Pixel odd) {
-    s.At(x, y) ^= ((x + y) & 1) == 0 ? even : odd;
-}
-
-void XorRow(Surface s, int y, int left, int right, Pixel even, Pixel odd) {
-    if (y < 0 || y >= s.Height()) return;
-    for (int x = std::max(left, 0); x < std::min(right, s.Width()); ++x)
-        XorPixel(s, x, y, even, odd);
-}
-
-void XorColumn(Surface s, int x, int top, int bottom, Pixel even, Pixel odd) {
-    if (x < 0 || x >= s.Width()) return;
-    for (int y = std::max(top, 0); y < std::min(bottom, s.Height()); ++y) {
-        XorPixel(s, x, y, even, odd);
+// XORs each pixel (x, y) of r that lies on s with even where x + y is even, with odd elsewhere.
+void XorRect(Surface s, Rect r, Pixel even, Pixel odd) {
+    const Rect c = r.Intersect(s.Bounds());
+    for (int y = c.top; y < c.bottom; ++y) {
+        for (int x = c.left; x < c.right; ++x) s.At(x, y) ^= ((x + y) & 1) == 0 ? even : odd;
     }
 }
 
@@ -265,10 +256,10 @@ void DrawFocusRect(DeviceContext& dc, Rect r) {
     const Surface s = dc.surface;
     const Pixel even = kWhite;
     const Pixel odd = ToPixel(dc.textColor);
-    XorRow(s, r.top, r.left, r.right, even, odd);
-    if (r.Height() > 1) XorRow(s, r.bottom - 1, r.left, r.right, even, odd);
-    XorColumn(s, r.left, r.top + 1, r.bottom - 1, even, odd);
-    if (r.Width() > 1) XorColumn(s, r.right - 1, r.top + 1, r.bottom - 1, even, odd);
+    XorRect(s, {r.left, r.top, r.right, r.top + 1}, even, odd);
+    if (r.Height() > 1) XorRect(s, {r.left, r.bottom - 1, r.right, r.bottom}, even, odd);
+    XorRect(s, {r.left, r.top + 1, r.left + 1, r.bottom - 1}, even, odd);
+    if (r.Width() > 1) XorRect(s, {r.right - 1, r.top + 1, r.right, r.bottom - 1}, even, odd);
 }
 
 }  // namespace zv::gdi

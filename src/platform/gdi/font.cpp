@@ -256,8 +256,10 @@ RenderedGlyph Font::Face::Render(char32_t ch) const {
     if (bitmap.pitch < 0) first -= static_cast<std::ptrdiff_t>(g.rows - 1) * bitmap.pitch;
     for (int y = 0; y < g.rows; ++y) {
         const unsigned char* row = first + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+        const std::size_t rowStart =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width);
         for (int x = 0; x < g.width; ++x) {
-            g.coverage[static_cast<std::size_t>(y * g.width + x)] =
+            g.coverage[rowStart + static_cast<std::size_t>(x)] =
                 CoverageAt(bitmap, row, static_cast<unsigned>(x));
         }
     }
@@ -395,8 +397,9 @@ int Font::DrawChar(const Surface& dst, const Rect& clip, int x, int baseline, ch
     const Rect visible = box.Intersect(clip).Intersect(dst.Bounds());
     if (visible.Empty()) return g.advance;
     for (int y = visible.top; y < visible.bottom; ++y) {
-        const std::uint8_t* src =
-            g.coverage.data() + (y - box.top) * g.width + (visible.left - box.left);
+        const std::uint8_t* src = g.coverage.data() +
+                                  static_cast<std::ptrdiff_t>(y - box.top) * g.width +
+                                  (visible.left - box.left);
         Pixel* out = dst.Row(y) + visible.left;
         for (int i = 0; i < visible.Width(); ++i) out[i] = Blend(out[i], color, src[i]);
     }

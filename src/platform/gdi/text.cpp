@@ -159,24 +159,25 @@ struct Pen {
     Pixel color;
 };
 
-void DrawLine(const Pen& pen, const LineMeasure& measure, const Line& line, int left,
-              int baseline) {
+// Draws line with its left end on the baseline at origin.
+void DrawLine(const Pen& pen, const LineMeasure& measure, const Line& line, Point origin) {
     int x = 0;
     for (const Char& c : line.chars) {
         int advance = 0;
         if (measure.IsTab(c)) {
             advance = measure.Advance(c, x);
         } else {
-            advance =
-                pen.font.DrawChar(pen.surface, pen.clip, left + x, baseline, c.code, pen.color);
+            advance = pen.font.DrawChar(pen.surface, pen.clip, origin.x + x, origin.y, c.code,
+                                        pen.color);
         }
         if (c.underlined) {
-            pen.font.DrawUnderline(pen.surface, pen.clip, left + x, baseline, advance, pen.color);
+            pen.font.DrawUnderline(pen.surface, pen.clip, origin.x + x, origin.y, advance,
+                                   pen.color);
         }
         x += advance;
     }
     if (pen.font.Spec().underline) {
-        pen.font.DrawUnderline(pen.surface, pen.clip, left, baseline, line.width, pen.color);
+        pen.font.DrawUnderline(pen.surface, pen.clip, origin.x, origin.y, line.width, pen.color);
     }
 }
 
@@ -198,7 +199,7 @@ void DrawText(DeviceContext& dc, std::string_view text, Rect r, unsigned flags) 
     const Pen pen{dc.surface, clip, *font, ToPixel(dc.textColor)};
     int top = FirstLineTop(r, font->Height(), flags);
     for (const Line& line : LayOut(measure, chars, flags, r.Width())) {
-        DrawLine(pen, measure, line, LineLeft(r, line.width, flags), top + font->Ascent());
+        DrawLine(pen, measure, line, {LineLeft(r, line.width, flags), top + font->Ascent()});
         top += font->Height();
     }
 }
