@@ -128,9 +128,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the game ended early (status %d)\n", code);
             return 1;
         }
-        std::printf("running game: cpu %.3f s of %.3f s wall = %.1f%% of a core; "
-                    "resident %.1f MB (peak %.1f MB)\n",
-                    cpu, wall, 100.0 * cpu / wall, rss, StatusMegabytes("VmHWM"));
+        std::printf(
+            "running game: cpu %.3f s of %.3f s wall = %.1f%% of a core; "
+            "resident %.1f MB (peak %.1f MB)\n",
+            cpu, wall, 100.0 * cpu / wall, rss, StatusMegabytes("VmHWM"));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zv_game_cpu_bench: %s\n", e.what());
         return 1;

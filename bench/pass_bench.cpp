@@ -99,8 +99,8 @@ struct RunningGame {
         game->FrameStep();
         const int width = zv::vb::CLng(game->field.ScaleWidth());
         const int height = zv::vb::CLng(game->field.ScaleHeight());
-        zv::gdi::BitBlt(game->field.Hdc().surface, 0, 0, width, height,
-                        game->backbuf.Hdc().surface, 0, 0, zv::gdi::Rop::SrcCopy);
+        zv::gdi::BitBlt(game->field.Hdc().surface, 0, 0, width, height, game->backbuf.Hdc().surface,
+                        0, 0, zv::gdi::Rop::SrcCopy);
         app.DoEvents();
     }
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing; builds everything with g++ and runs
+# Installs what is missing; checks the sources' formatting; builds everything with g++ and runs
 # every test; builds again with clang++ under AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every test there; then each fuzz target for a short while, from the same clang build. Both
 # builds treat warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/format.sh --check
 jobs="$(nproc)"
 # New build folders use Ninja; a folder configured before keeps its generator.
 export CMAKE_GENERATOR=Ninja

@@ -6,8 +6,8 @@ void ArrangeButtons(const std::vector<forms::Control*>& buttons, const forms::Fo
     const double w = mainMenu.ScaleWidth();
     const double h = mainMenu.ScaleHeight();
     const int n = static_cast<int>(buttons.size());
-    const int left = n / 2;         // buttons in the left column
-    const int rows = (n + 1) / 2;   // the right column's, which is the number of rows
+    const int left = n / 2;        // buttons in the left column
+    const int rows = (n + 1) / 2;  // the right column's, which is the number of rows
     const auto top = [&](int row, const forms::Control& button) {
         return (2.0 * row - 1) * h / 6 / rows + 2 * (h / 3) - button.Height() / 2;
     };

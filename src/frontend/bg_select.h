@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "frontend/screen_button.h"
-#include "platform/forms/control_array.h"
 #include "frontend/selection_frame.h"
+#include "platform/forms/control_array.h"
 #include "platform/forms/form.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
@@ -37,7 +37,6 @@ public:
     ScreenButton GoBack{*this};
 
 private:
-
     void PlaceThumbnail(forms::Image& thumbnail, std::int16_t i, double width, double height);
     void bg_Click(int index);
     void GoBack_Click();

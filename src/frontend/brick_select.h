@@ -1,8 +1,8 @@
 #pragma once
 
 #include "frontend/screen_button.h"
-#include "platform/forms/control_array.h"
 #include "frontend/selection_frame.h"
+#include "platform/forms/control_array.h"
 #include "platform/forms/form.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
@@ -32,7 +32,6 @@ public:
     ScreenButton GoBack{*this};
 
 private:
-
     void Brick_Click(int index);
     void GoBack_Click();
 

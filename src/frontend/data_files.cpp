@@ -47,7 +47,8 @@ namespace {
 // A size of the list lowered to the screen's when its whole part is larger, as a
 // single-precision number.
 void LowerToScreen(vb::Variant& size, double screenPixels) {
-    if (vb::Int(size.ToNumber()) > screenPixels) size = static_cast<double>(static_cast<float>(screenPixels));
+    if (vb::Int(size.ToNumber()) > screenPixels)
+        size = static_cast<double>(static_cast<float>(screenPixels));
 }
 }  // namespace
 

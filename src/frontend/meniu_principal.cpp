@@ -85,7 +85,9 @@ void MeniuPrincipal::Form_Load() {
     app.SetCloseRequestHandler([this] { SaveData(); });
 }
 
-void MeniuPrincipal::Form_Activate() { ArrangeButtons(MenuButtons, *this); }
+void MeniuPrincipal::Form_Activate() {
+    ArrangeButtons(MenuButtons, *this);
+}
 
 void MeniuPrincipal::Butoane_Click(int index) {
     switch (index) {

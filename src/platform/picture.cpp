@@ -151,7 +151,8 @@ bool StartsWith(std::span<const std::uint8_t> b, std::string_view signature) {
 // others, a negative height meaning rows stored top-down.
 std::optional<PictureHeader> BmpHeader(std::span<const std::uint8_t> b) {
     if (b.size() < 26) return std::nullopt;
-    if (Le32(b, 14) == 12) return PictureHeader{DecodeWithSdl<IMG_LoadBMP_RW>, Le16(b, 18), Le16(b, 20)};
+    if (Le32(b, 14) == 12)
+        return PictureHeader{DecodeWithSdl<IMG_LoadBMP_RW>, Le16(b, 18), Le16(b, 20)};
     const auto width = static_cast<std::int32_t>(Le32(b, 18));
     const auto height = static_cast<std::int32_t>(Le32(b, 22));
     return PictureHeader{DecodeWithSdl<IMG_LoadBMP_RW>, width, std::abs(std::int64_t{height})};

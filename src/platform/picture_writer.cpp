@@ -128,7 +128,8 @@ void SaveGif(gdi::Surface picture, const std::filesystem::path& file) {
         Fail(file, GifErrorString(gif->Error));
     }
     for (int y = 0; y < height; ++y) {
-        GifByteType* row = indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        GifByteType* row =
+            indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         if (EGifPutLine(gif.get(), row, width) == GIF_ERROR) Fail(file, GifErrorString(gif->Error));
     }
     GifFileType* raw = gif.release();

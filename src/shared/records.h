@@ -26,11 +26,11 @@ struct Settings {
 
 /// The seven values of one level record.
 struct LevelParams {
-    std::int16_t BoardSize = 0;         ///< cells in an even row, 2 to 21
-    vb::Variant RevealTime;             ///< ms each ball shows its colour at the start
-    std::int32_t MissReveal = 0;        ///< ms a missed ball is uncovered
-    std::int32_t ChimneyCapacity = 0;   ///< 1 to 51
-    std::int16_t BonusEvery = 0;        ///< at least 1
+    std::int16_t BoardSize = 0;        ///< cells in an even row, 2 to 21
+    vb::Variant RevealTime;            ///< ms each ball shows its colour at the start
+    std::int32_t MissReveal = 0;       ///< ms a missed ball is uncovered
+    std::int32_t ChimneyCapacity = 0;  ///< 1 to 51
+    std::int16_t BonusEvery = 0;       ///< at least 1
     std::int16_t PointsPerBall = 0;
     std::int16_t MissPenalty = 0;
 };

@@ -190,10 +190,13 @@ TEST(SdlGeometryTest, ToLogicalDividesByTheScaleAndStaysOnScreen) {
         int x, y, lx, ly;
     };
     const Case cases[] = {
-        {1, 2, 0, 0},       {3, 4, 0, 0}, {4, 5, 1, 1},
-        {300, 151, 99, 49}, {0, 0, 0, 0},  // left of and above the viewport: the border pixel
-                                           // rounds down, then clamps
-        {900, 900, 99, 49},                // beyond it
+        {1, 2, 0, 0},
+        {3, 4, 0, 0},
+        {4, 5, 1, 1},
+        {300, 151, 99, 49},
+        {0, 0, 0, 0},        // left of and above the viewport: the border pixel
+                             // rounds down, then clamps
+        {900, 900, 99, 49},  // beyond it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
@@ -819,16 +822,14 @@ TEST_P(SdlMessageTest, WaitsUntilAcknowledgedClosedOrTheProcessIsAskedToEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, SdlMessageTest,
     testing::Values(
-        MessageEndCase{"Enter",
-                       [](SdlBackend&, const MessageBoxLayout&) {
-                           PushEvent(KeyDownEvent(SDLK_RETURN));
-                       },
-                       true},
-        MessageEndCase{"Escape",
-                       [](SdlBackend&, const MessageBoxLayout&) {
-                           PushEvent(KeyDownEvent(SDLK_ESCAPE));
-                       },
-                       true},
+        MessageEndCase{
+            "Enter",
+            [](SdlBackend&, const MessageBoxLayout&) { PushEvent(KeyDownEvent(SDLK_RETURN)); },
+            true},
+        MessageEndCase{
+            "Escape",
+            [](SdlBackend&, const MessageBoxLayout&) { PushEvent(KeyDownEvent(SDLK_ESCAPE)); },
+            true},
         MessageEndCase{"ClickOnOk",
                        [](SdlBackend&, const MessageBoxLayout& box) {
                            PushEvent(LeftRelease(Centre(box.okButton)));
@@ -842,15 +843,13 @@ INSTANTIATE_TEST_SUITE_P(
                            PushEvent(e);
                        },
                        true},
-        MessageEndCase{"Sigterm",
-                       [](SdlBackend&, const MessageBoxLayout&) { std::raise(SIGTERM); }, true},
-        MessageEndCase{"Sigint",
-                       [](SdlBackend&, const MessageBoxLayout&) { std::raise(SIGINT); }, true},
-        MessageEndCase{"OtherKey",
-                       [](SdlBackend&, const MessageBoxLayout&) {
-                           PushEvent(KeyDownEvent(SDLK_a));
-                       },
-                       false},
+        MessageEndCase{"Sigterm", [](SdlBackend&, const MessageBoxLayout&) { std::raise(SIGTERM); },
+                       true},
+        MessageEndCase{"Sigint", [](SdlBackend&, const MessageBoxLayout&) { std::raise(SIGINT); },
+                       true},
+        MessageEndCase{
+            "OtherKey",
+            [](SdlBackend&, const MessageBoxLayout&) { PushEvent(KeyDownEvent(SDLK_a)); }, false},
         MessageEndCase{"ClickBesideOk",
                        [](SdlBackend&, const MessageBoxLayout& box) {
                            PushEvent(LeftRelease({box.okButton.right + 3, box.okButton.top}));

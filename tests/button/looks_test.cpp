@@ -605,9 +605,9 @@ TEST(ButtonStylesSheetTest, EveryStyleInItsThreeLooksMatchesTheReference) {
     const struct {
         std::int32_t style;
         const char* caption;
-    } kStyles[] = {{DoubleBevel, "Double Bevel"},   {ClassicBevel, "Classic Bevel"},
-                   {GradientRounded, "Gradient"},   {SoftRounded, "Soft Rounded"},
-                   {FlatBold, "Flat Bold"},         {FlatFramed, "Flat Framed"},
+    } kStyles[] = {{DoubleBevel, "Double Bevel"}, {ClassicBevel, "Classic Bevel"},
+                   {GradientRounded, "Gradient"}, {SoftRounded, "Soft Rounded"},
+                   {FlatBold, "Flat Bold"},       {FlatFramed, "Flat Framed"},
                    {FlatSimple, "Flat Simple"}};
     const LookCase kLooks[] = {LookCase::Up, LookCase::Down, LookCase::Disabled};
 
@@ -619,8 +619,8 @@ TEST(ButtonStylesSheetTest, EveryStyleInItsThreeLooksMatchesTheReference) {
         for (int column = 0; column < 3; ++column) {
             ProbeButon& b = *buttons.emplace_back(std::make_unique<ProbeButon>(form));
             SetUpGameButton(b, kStyles[row].style, kStyles[row].caption,
-                            kGap + column * (kWidth + kGap), kGap + row * (kHeight + kGap),
-                            kWidth, kHeight);
+                            kGap + column * (kWidth + kGap), kGap + row * (kHeight + kGap), kWidth,
+                            kHeight);
             b.SetShowFocusRect(false);  // the focus the shown form gives its first button
         }
     }

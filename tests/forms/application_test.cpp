@@ -45,7 +45,11 @@ constexpr ColorRef kGreen{0x00FF00};
 class Box : public Control {
 public:
     Box(Form& parent, std::string name, Log& log, ColorRef color, bool focusable = false)
-        : Control(parent), name_(std::move(name)), log_(log), color_(color), focusable_(focusable) {}
+        : Control(parent),
+          name_(std::move(name)),
+          log_(log),
+          color_(color),
+          focusable_(focusable) {}
 
     std::function<void()> onClick;
 
@@ -54,7 +58,8 @@ public:
     }
     bool CanFocus() const override { return focusable_; }
     void HandleMouseDown(const MouseArgs& a) override {
-        log_.push_back(name_ + ":down " + std::to_string(int(a.x)) + "," + std::to_string(int(a.y)));
+        log_.push_back(name_ + ":down " + std::to_string(int(a.x)) + "," +
+                       std::to_string(int(a.y)));
     }
     void HandleMouseUp(const MouseArgs&) override { log_.push_back(name_ + ":up"); }
     void HandleClick() override {
@@ -81,7 +86,8 @@ private:
 // A form that logs its Load, Activate and key handlers.
 class LoggingForm : public Form {
 public:
-    LoggingForm(Application& app, std::string name, Log& log) : Form(app), name_(std::move(name)), log_(log) {}
+    LoggingForm(Application& app, std::string name, Log& log)
+        : Form(app), name_(std::move(name)), log_(log) {}
 
     std::function<void(int&)> onKeyDown;
 
@@ -671,7 +677,6 @@ TEST_F(ApplicationTest, AKeyThePreviewTakesFiresNoAccessKeyButStillTypes) {
     EXPECT_EQ(log, (Log{"form:formkey 51", "plain:key 51", "e:access 233"}));
 }
 
-
 namespace zv::forms {
 namespace {
 
@@ -863,7 +868,8 @@ TEST(DirtyRectsTest, MergesOnlyWhatFillsItsBoxAndFallsBackToOneBox) {
     dirty.Add({52, 52, 55, 55});  // inside the one before
     dirty.Add({60, 50, 70, 60});  // side by side along a whole edge
     dirty.Add({0, 90, 5, 95});    // a corner away from the rest: kept apart
-    EXPECT_EQ(rects(dirty), (std::vector<gdi::Rect>{{0, 0, 5, 5}, {50, 50, 70, 60}, {0, 90, 5, 95}}));
+    EXPECT_EQ(rects(dirty),
+              (std::vector<gdi::Rect>{{0, 0, 5, 5}, {50, 50, 70, 60}, {0, 90, 5, 95}}));
     // A field and a label above it, nearly touching: far apart in area, kept apart.
     dirty.Clear();
     dirty.Add({10, 20, 90, 95});

@@ -56,19 +56,21 @@ protected:
 TEST_F(ArrangeButtonsTest, FiveButtonsOnA1024By768Screen) {
     const auto made = Make(menu, 5);
     ArrangeButtons(made, menu);
-    Expect(made, {{139.5, 534.1667}, {139.5, 619.5}, {651.5, 534.1667}, {651.5, 619.5},
-                  {395.5, 704.8333}});
+    Expect(
+        made,
+        {{139.5, 534.1667}, {139.5, 619.5}, {651.5, 534.1667}, {651.5, 619.5}, {395.5, 704.8333}});
 }
 
 TEST_F(ArrangeButtonsTest, FourOneAndNoButtons) {
     const auto four = Make(menu, 4);
     ArrangeButtons(four, menu);
     // Two rows centred at three quarters and eleven twelfths of the height.
-    Expect(four, {{139.5, 576 - 20.5}, {139.5, 704 - 20.5}, {651.5, 576 - 20.5}, {651.5, 704 - 20.5}});
+    Expect(four,
+           {{139.5, 576 - 20.5}, {139.5, 704 - 20.5}, {651.5, 576 - 20.5}, {651.5, 704 - 20.5}});
     const auto one = Make(menu, 1);
     ArrangeButtons(one, menu);
     Expect(one, {{395.5, 640 - 20.5}});  // centred, its centre at five sixths of the height
-    ArrangeButtons({}, menu);             // nothing to move, nothing fails
+    ArrangeButtons({}, menu);            // nothing to move, nothing fails
 }
 
 TEST_F(ArrangeButtonsTest, OtherScreensAreLaidOutFromTheMainMenusSize) {

@@ -149,7 +149,7 @@ struct CloseCase {
 class CloseRequestTest : public ExitTest, public testing::WithParamInterface<CloseCase> {
 public:
     void SwitchSoundOffOnTheOptionsScreen() {
-        ClickNow(screens.Menu().Butoane[2]);  // Options
+        ClickNow(screens.Menu().Butoane[2]);     // Options
         ClickNow(screens.Options().Butoane[2]);  // Sound On -> Sound Off
         ASSERT_FALSE(Records().settings.SoundOn);
     }
@@ -181,26 +181,29 @@ TEST_P(CloseRequestTest, SavesBothFilesAndEndsWithStatusZero) {
     EXPECT_FALSE(fs::exists(folder_ / "Zarvellion.hs.tmp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, CloseRequestTest,
-    testing::Values(
-        CloseCase{"MainMenu", [](CloseRequestTest&) {}, true},
-        CloseCase{"OptionsAfterSoundOff",
-                  [](CloseRequestTest& test) { test.SwitchSoundOffOnTheOptionsScreen(); }, false},
-        CloseCase{"GameInProgress",
-                  [](CloseRequestTest& test) {
-                      test.SwitchSoundOffOnTheOptionsScreen();
-                      test.BackToTheMainMenu();
-                      test.StartAGame();
-                  },
-                  false},
-        CloseCase{"PausedGame",
-                  [](CloseRequestTest& test) {
-                      test.StartAGame();
-                      test.PauseWithEsc();
-                  },
-                  true}),
-    [](const testing::TestParamInfo<CloseCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, CloseRequestTest,
+                         testing::Values(CloseCase{"MainMenu", [](CloseRequestTest&) {}, true},
+                                         CloseCase{"OptionsAfterSoundOff",
+                                                   [](CloseRequestTest& test) {
+                                                       test.SwitchSoundOffOnTheOptionsScreen();
+                                                   },
+                                                   false},
+                                         CloseCase{"GameInProgress",
+                                                   [](CloseRequestTest& test) {
+                                                       test.SwitchSoundOffOnTheOptionsScreen();
+                                                       test.BackToTheMainMenu();
+                                                       test.StartAGame();
+                                                   },
+                                                   false},
+                                         CloseCase{"PausedGame",
+                                                   [](CloseRequestTest& test) {
+                                                       test.StartAGame();
+                                                       test.PauseWithEsc();
+                                                   },
+                                                   true}),
+                         [](const testing::TestParamInfo<CloseCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // A name entry still open when the window closes: the table is saved as it stands, without the
 // entry that was being named.
@@ -232,8 +235,8 @@ TEST_F(ExitTest, CloseRequestDuringTheNameEntrySavesTheTableAsItStands) {
 TEST_F(ExitTest, CloseRequestWithAFailingSaveShowsTheError) {
     Start();
     const auto before = FilesIn(folder_);
-    fs::permissions(HighScoreFile(), fs::perms::owner_read | fs::perms::group_read |
-                                         fs::perms::others_read);
+    fs::permissions(HighScoreFile(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     headless.Quit();
 
     EXPECT_EQ(Run(), kFatalErrorExitCode);
@@ -260,8 +263,8 @@ TEST_P(ReadOnlyFileTest, ExitStopsWithError75AndWritesNothing) {
     const fs::path readOnly = folder_ / GetParam().file;
     Start();
     Records().settings.SoundOn = false;  // something to save
-    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read |
-                                  fs::perms::others_read);
+    fs::permissions(readOnly,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto before = FilesIn(folder_);
     ScriptClick(screens.Menu().Butoane[5]);  // Exit
 
@@ -274,11 +277,12 @@ TEST_P(ReadOnlyFileTest, ExitStopsWithError75AndWritesNothing) {
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ReadOnlyFileTest,
-    testing::Values(ReadOnlyCase{"HighScores", "Zarvellion.hs"},
-                    ReadOnlyCase{"Settings", "Zarvellion.cfg"}),
-    [](const testing::TestParamInfo<ReadOnlyCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, ReadOnlyFileTest,
+                         testing::Values(ReadOnlyCase{"HighScores", "Zarvellion.hs"},
+                                         ReadOnlyCase{"Settings", "Zarvellion.cfg"}),
+                         [](const testing::TestParamInfo<ReadOnlyCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // A file that is replaced keeps its permission bits.
 TEST_F(ExitTest, ExitKeepsThePermissionsOfTheFilesItReplaces) {

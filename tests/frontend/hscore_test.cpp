@@ -8,8 +8,8 @@
 
 #include "frontend/frm_hscore.h"
 #include "golden/golden.h"
-#include "platform/gdi/font.h"
 #include "platform/backend/key_codes.h"
+#include "platform/gdi/font.h"
 #include "platform/picture.h"
 #include "scores_fixture.h"
 

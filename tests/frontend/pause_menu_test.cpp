@@ -286,7 +286,9 @@ TEST_P(PausedKeyTest, ActsAsOnThePlayScreenAndTheMenuGoes) {
     if (c.key != kKeyX) {
         EXPECT_EQ(sounds.back(), "beep");
     }
-    const std::string expectedClock = c.key == kKeyEscape ? "00:07" : c.key == kKeyN ? "00:02" : "00:05";
+    const std::string expectedClock = c.key == kKeyEscape ? "00:07"
+                                      : c.key == kKeyN    ? "00:02"
+                                                          : "00:05";
     EXPECT_EQ(GameForm().Label4.Caption(), expectedClock)
         << "Esc resumes without counting the pause; N starts a new clock; X ends at 5 s";
 }

@@ -32,18 +32,19 @@ public:
         fs::remove_all(root_);
         fs::create_directories(root_);
         for (const char* picture :
-             {"menu.png", "icon.png", "balls.png", "balls_mask.png", "aimdot.png", "aimdot_mask.png",
-              "explosion.png", "explosion_mask.png", "chimney.png", "gameover.png", "win.png",
-              "target.png", "target_mask.png"}) {
+             {"menu.png", "icon.png", "balls.png", "balls_mask.png", "aimdot.png",
+              "aimdot_mask.png", "explosion.png", "explosion_mask.png", "chimney.png",
+              "gameover.png", "win.png", "target.png", "target_mask.png"}) {
             Picture(std::string("Pictures/") + picture, 4, 4);
         }
-        for (int n = 1; n <= 6; ++n) Picture("Graphics/Brick" + std::to_string(n) + ".gif", 100 + n, 52);
+        for (int n = 1; n <= 6; ++n)
+            Picture("Graphics/Brick" + std::to_string(n) + ".gif", 100 + n, 52);
         Settings(1, 1, 1, 1);
         Lines("Zarvellion.hs", DefaultTable());
-        Lines("Level.cfg", {"6", "5000", "1500", "12", "3", "10", "5",  //
-                            "8", "6000", "1200", "10", "4", "10", "10",  //
-                            "11", "8000", "800", "9", "5", "10", "15",  //
-                            "14", "10000", "500", "8", "6", "10", "20"});
+        Lines("Level.cfg", {"6",  "5000",  "1500", "12", "3", "10", "5",   //
+                            "8",  "6000",  "1200", "10", "4", "10", "10",  //
+                            "11", "8000",  "800",  "9",  "5", "10", "15",  //
+                            "14", "10000", "500",  "8",  "6", "10", "20"});
         Backgrounds({{"bg1.jpg", 800, 600}, {"bg2.jpg", 640, 480}});
         Sets({{"a.png", "a_mask.png", 7, 1, 0, 63, 63}, {"b.png", "b_mask.png", 8, 4, 0, 63, 63}});
     }
@@ -115,9 +116,9 @@ public:
     static std::vector<std::string> DefaultTable() {
         std::vector<std::string> lines;
         for (int k = 1; k <= 10; ++k) {
-            for (const std::string& v : {"\"Player " + std::to_string(k) + "\"",
-                                          std::to_string(1100 - 100 * k), std::string("\"00:00\""),
-                                          std::string("10"), std::to_string(11 - k)}) {
+            for (const std::string& v :
+                 {"\"Player " + std::to_string(k) + "\"", std::to_string(1100 - 100 * k),
+                  std::string("\"00:00\""), std::string("10"), std::to_string(11 - k)}) {
                 lines.push_back(v);
             }
         }
@@ -198,8 +199,11 @@ TEST(StartupTest, ReadsEveryFileAndPreparesThePlayScreen) {
 TEST(StartupTest, TheBackgroundNumberIsLoweredToTheListAndSavedSo) {
     ProgramFolder folder("bgindex");
     folder.Settings(1, 1, 7, 1);
-    folder.Backgrounds({{"a.jpg", 800, 600}, {"b.jpg", 810, 600}, {"c.jpg", 820, 600},
-                        {"d.jpg", 830, 600}, {"e.jpg", 840, 600}});
+    folder.Backgrounds({{"a.jpg", 800, 600},
+                        {"b.jpg", 810, 600},
+                        {"c.jpg", 820, 600},
+                        {"d.jpg", 830, 600},
+                        {"e.jpg", 840, 600}});
     {
         Startup program(folder);
         program.Load();
@@ -215,7 +219,8 @@ TEST(StartupTest, TheBackgroundNumberIsLoweredToTheListAndSavedSo) {
 TEST(StartupTest, TheBallSetNumberIsLoweredToTheListWhichMayEndThere) {
     ProgramFolder folder("setindex");
     folder.Settings(4, 1, 1, 1);
-    folder.Sets({{"a.png", "a_mask.png", 7, 1, 0, 63, 63}, {"b.png", "b_mask.png", 8, 4, 1, 48, 50}});
+    folder.Sets(
+        {{"a.png", "a_mask.png", 7, 1, 0, 63, 63}, {"b.png", "b_mask.png", 8, 4, 1, 48, 50}});
     Startup program(folder);
     program.Load();
     const SharedRecords& r = program.Records();
@@ -230,7 +235,8 @@ TEST(StartupTest, TheBallSetNumberIsLoweredToTheListWhichMayEndThere) {
 
 TEST(StartupTest, BackgroundSizesAreLoweredToTheScreen) {
     ProgramFolder folder("sizes");
-    folder.Backgrounds({{"big.jpg", 1600, 1200}, {"edge.jpg", 1024.7, 700}, {"small.jpg", 640, 480}});
+    folder.Backgrounds(
+        {{"big.jpg", 1600, 1200}, {"edge.jpg", 1024.7, 700}, {"small.jpg", 640, 480}});
     Startup program(folder, 1024, 768);
     program.Load();
     const Backgrounds& b = program.Records().backgrounds;
@@ -321,7 +327,8 @@ TEST_P(StartupFailureTest, EndsBeforeAnyScreenAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Files, StartupFailureTest,
     testing::Values(
-        FailureCase{"missing_settings", [](ProgramFolder& f) { fs::remove(f.Root() / "Zarvellion.cfg"); },
+        FailureCase{"missing_settings",
+                    [](ProgramFolder& f) { fs::remove(f.Root() / "Zarvellion.cfg"); },
                     vb::ErrorNumber::FileNotFound, "Zarvellion.cfg"},
         FailureCase{"short_table",
                     [](ProgramFolder& f) {
@@ -351,17 +358,20 @@ INSTANTIATE_TEST_SUITE_P(
                     vb::ErrorNumber::SubscriptOutOfRange, ""},
         FailureCase{"difficulty_beyond_levels", [](ProgramFolder& f) { f.Settings(1, 1, 1, 5); },
                     vb::ErrorNumber::InputPastEndOfFile, "Level.cfg"},
-        FailureCase{"overflowing_frame_delay",
-                    [](ProgramFolder& f) {
-                        f.Lines("Zarvellion.cfg", {"1", "1", "1", "1", "40000", "600", "3000", "#TRUE#"});
-                    },
-                    vb::ErrorNumber::Overflow, "Zarvellion.cfg"},
+        FailureCase{
+            "overflowing_frame_delay",
+            [](ProgramFolder& f) {
+                f.Lines("Zarvellion.cfg", {"1", "1", "1", "1", "40000", "600", "3000", "#TRUE#"});
+            },
+            vb::ErrorNumber::Overflow, "Zarvellion.cfg"},
         FailureCase{"missing_cover", [](ProgramFolder& f) { f.Settings(1, 9, 1, 1); },
                     vb::ErrorNumber::FileNotFound, "Brick9.gif"},
-        FailureCase{"background_no_picture",
-                    [](ProgramFolder& f) { f.Text("Graphics/Backgrounds/bg1.jpg", "not a picture"); },
-                    vb::ErrorNumber::InvalidPicture, "bg1.jpg"},
-        FailureCase{"missing_sets", [](ProgramFolder& f) { fs::remove(f.Root() / "Graphics/sets/Sets.cfg"); },
+        FailureCase{
+            "background_no_picture",
+            [](ProgramFolder& f) { f.Text("Graphics/Backgrounds/bg1.jpg", "not a picture"); },
+            vb::ErrorNumber::InvalidPicture, "bg1.jpg"},
+        FailureCase{"missing_sets",
+                    [](ProgramFolder& f) { fs::remove(f.Root() / "Graphics/sets/Sets.cfg"); },
                     vb::ErrorNumber::FileNotFound, "Sets.cfg"}),
     [](const testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
 

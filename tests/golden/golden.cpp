@@ -109,7 +109,8 @@ fs::path ActualPath(std::string_view name) {
         bool same = false;
         if (fs::exists(reference)) {
             gdi::OwnedSurface expected = LoadPicture(reference);
-            same = SameSize(expected.View(), picture) && Compare(expected.View(), picture).count == 0;
+            same =
+                SameSize(expected.View(), picture) && Compare(expected.View(), picture).count == 0;
         }
         if (!same) {
             WritePng(picture, reference);
@@ -121,9 +122,9 @@ fs::path ActualPath(std::string_view name) {
 
     if (!fs::exists(reference)) {
         WritePng(picture, actual);
-        return ::testing::AssertionFailure()
-               << "no reference picture " << reference.string() << "\n  actual picture: "
-               << actual.string() << "\n  (ZV_UPDATE_GOLDEN=1 writes the references)";
+        return ::testing::AssertionFailure() << "no reference picture " << reference.string()
+                                             << "\n  actual picture: " << actual.string()
+                                             << "\n  (ZV_UPDATE_GOLDEN=1 writes the references)";
     }
     gdi::OwnedSurface expected = LoadPicture(reference);
     if (!SameSize(expected.View(), picture)) {
@@ -141,11 +142,11 @@ fs::path ActualPath(std::string_view name) {
     WritePng(picture, actual);
     return ::testing::AssertionFailure()
            << d.count << " of " << static_cast<long>(picture.Width()) * picture.Height()
-           << " pixels differ from the reference, the first at (" << d.first.x << ", "
-           << d.first.y << "): " << Hex(d.actual) << " where the reference has "
-           << Hex(d.expected) << "; all within x " << d.bounds.left << ".." << d.bounds.right - 1
-           << ", y " << d.bounds.top << ".." << d.bounds.bottom - 1
-           << "\n  reference: " << reference.string() << "\n  actual:    " << actual.string()
+           << " pixels differ from the reference, the first at (" << d.first.x << ", " << d.first.y
+           << "): " << Hex(d.actual) << " where the reference has " << Hex(d.expected)
+           << "; all within x " << d.bounds.left << ".." << d.bounds.right - 1 << ", y "
+           << d.bounds.top << ".." << d.bounds.bottom - 1 << "\n  reference: " << reference.string()
+           << "\n  actual:    " << actual.string()
            << "\n  (ZV_UPDATE_GOLDEN=1 rewrites the references)";
 }
 

@@ -59,7 +59,8 @@ int QuietBlock(const fs::path& relative) {
     const std::string path = Lower(relative.generic_string());
     if (path == "pictures/menu.png") return kMenuBlock;
     if (path == "pictures/wall.png") return kWallBlock;
-    if (path.starts_with("graphics/backgrounds/") && !path.ends_with(".cfg")) return kBackgroundBlock;
+    if (path.starts_with("graphics/backgrounds/") && !path.ends_with(".cfg"))
+        return kBackgroundBlock;
     return 0;
 }
 

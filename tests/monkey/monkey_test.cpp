@@ -1177,8 +1177,8 @@ void Monkey::HelpAction() {
     const gdi::Rect form = viewer.ScreenRect();
     switch (rng_.Below(6)) {
         case 0: {
-            static constexpr std::array<int, 7> kKeys = {kKeyUp,    kKeyDown, kKeyPageUp, kKeyPageDown,
-                                                         kKeySpace, kKeyHome, kKeyEnd};
+            static constexpr std::array<int, 7> kKeys = {
+                kKeyUp, kKeyDown, kKeyPageUp, kKeyPageDown, kKeySpace, kKeyHome, kKeyEnd};
             return Key(kKeys[static_cast<std::size_t>(rng_.Below(7))],
                        rng_.Chance(0.2) ? backend::kShiftMask : 0);
         }
@@ -1286,9 +1286,10 @@ void Monkey::RandomAction(Screen screen, bool mayEnd) {
         }
         case kKeyPress: {
             static constexpr std::array<int, 22> kKeys = {
-                kKeyEscape,      kKeyN, kKeyX,   kKeyLeft,      kKeyUp,     kKeyRight, kKeyDown, kKeySpace,
-                kKeyEnter,    kKeyTab,  kKeyF1,     kKeyBackspace, kKeyDelete, kKeyHome,  kKeyEnd,  kKeyPageUp,
-                kKeyPageDown, kKeyA, kKeyF1 + 3, 0,          0,       0};
+                kKeyEscape, kKeyN,     kKeyX,     kKeyLeft,   kKeyUp,       kKeyRight,
+                kKeyDown,   kKeySpace, kKeyEnter, kKeyTab,    kKeyF1,       kKeyBackspace,
+                kKeyDelete, kKeyHome,  kKeyEnd,   kKeyPageUp, kKeyPageDown, kKeyA,
+                kKeyF1 + 3, 0,         0,         0};
             int code = kKeys[static_cast<std::size_t>(rng_.Below(22))];
             if (code == 0) code = rng_.Chance(0.7) ? rng_.Between('A', 'Z') : rng_.Between(1, 254);
             int shift = 0;
@@ -1312,11 +1313,11 @@ void Monkey::RandomAction(Screen screen, bool mayEnd) {
             return Note("move the mouse");
         case kChord: {
             // A modifier held down over another key and a click.
-            const int modifier =
-                std::array{kKeyShift, kKeyControl, kKeyAlt}[static_cast<std::size_t>(rng_.Below(3))];
-            const int mask = modifier == kKeyShift  ? backend::kShiftMask
+            const int modifier = std::array{kKeyShift, kKeyControl,
+                                            kKeyAlt}[static_cast<std::size_t>(rng_.Below(3))];
+            const int mask = modifier == kKeyShift     ? backend::kShiftMask
                              : modifier == kKeyControl ? backend::kCtrlMask
-                                                    : backend::kAltMask;
+                                                       : backend::kAltMask;
             Emit(rng_.Between(0u, 50u), backend::KeyDown{modifier, mask, false});
             Key(rng_.Between('A', 'Z'), mask);
             Click(RandomPoint(), backend::kLeftButton, mask);

@@ -16,8 +16,8 @@ TEST(ClockTest, ElapsedIsSignedAndCorrectAcrossTheWrap) {
     const Case cases[] = {
         {1000, 400, 600},
         {400, 1000, -600},
-        {5, 0xFFFFFFF0u, 21},                  // the count restarted in between
-        {0x80000010u, 0x7FFFFFF0u, 32},        // across the point where signed readings turn negative
+        {5, 0xFFFFFFF0u, 21},            // the count restarted in between
+        {0x80000010u, 0x7FFFFFF0u, 32},  // across the point where signed readings turn negative
         {0x7FFFFFFFu, 0, std::numeric_limits<std::int32_t>::max()},
     };
     for (const Case& c : cases) {

@@ -99,12 +99,11 @@ TEST_P(GifPictureTest, TheFirstImageAtItsOwnSizeInItsTablesColours) {
     for (int y = 0; y < c.height; ++y) {
         for (int x = 0; x < c.width; ++x) {
             const auto i = static_cast<std::uint8_t>((7 * x + 3 * y + c.seed) % 16);
-            const gdi::Pixel want =
-                c.localTable ? Rgb(200, static_cast<std::uint8_t>(10 * i),
-                                   static_cast<std::uint8_t>(255 - 3 * i))
-                             : Rgb(static_cast<std::uint8_t>(16 * i),
-                                   static_cast<std::uint8_t>(255 - 16 * i),
-                                   static_cast<std::uint8_t>(5 * i));
+            const gdi::Pixel want = c.localTable ? Rgb(200, static_cast<std::uint8_t>(10 * i),
+                                                       static_cast<std::uint8_t>(255 - 3 * i))
+                                                 : Rgb(static_cast<std::uint8_t>(16 * i),
+                                                       static_cast<std::uint8_t>(255 - 16 * i),
+                                                       static_cast<std::uint8_t>(5 * i));
             ASSERT_EQ(p.At(x, y), want) << "at (" << x << ", " << y << ")";
         }
     }

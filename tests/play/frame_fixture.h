@@ -89,7 +89,9 @@ protected:
             std::string text;
             for (int column = 0; column <= n - 1 - row % 2; ++column) {
                 const std::int32_t code = game->board.Board(column, row);
-                text += code == 0 ? '.' : code > 0 ? '*' : static_cast<char>('0' + BallColorOf(code));
+                text += code == 0  ? '.'
+                        : code > 0 ? '*'
+                                   : static_cast<char>('0' + BallColorOf(code));
             }
             rows.push_back(text);
         }

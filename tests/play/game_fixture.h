@@ -55,7 +55,8 @@ protected:
         ReadBackgroundList(context.PathOf("\\Graphics\\Backgrounds\\Backgrounds.cfg"), width,
                            height, r.backgrounds, r.settings);
         ReadBallSetList(context.PathOf("\\Graphics\\sets\\Sets.cfg"), r.ballSet, r.settings);
-        r.ballSet.BallSetFile = context.PathOf("\\graphics\\sets\\" + r.ballSet.BallSetFile).string();
+        r.ballSet.BallSetFile =
+            context.PathOf("\\graphics\\sets\\" + r.ballSet.BallSetFile).string();
         r.ballSet.BallSetMaskFile =
             context.PathOf("\\graphics\\sets\\" + r.ballSet.BallSetMaskFile).string();
         r.settings.SoundOn = true;  // the headless backend records every sound asked for
@@ -66,7 +67,8 @@ protected:
         game->background.SetHeight(app.ScreenHeightTwips());
         game->Brick.SetPicture(LoadPicture(context.PathOf("\\Graphics\\Brick1.gif")));
         const std::string file = r.backgrounds.Cell(r.settings.BgIndex - 1, 1).ToText();
-        game->background.SetPicture(LoadPicture(context.PathOf("\\graphics\\backgrounds\\" + file)));
+        game->background.SetPicture(
+            LoadPicture(context.PathOf("\\graphics\\backgrounds\\" + file)));
         r.flags.BgChanged = true;
     }
 

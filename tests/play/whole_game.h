@@ -170,10 +170,15 @@ inline std::optional<int> WholeNumber(std::string_view s) {
 
 inline std::optional<int> KeyCode(std::string_view name) {
     using namespace backend;
-    static const std::map<std::string_view, int> kNames = {
-        {"Backspace", kKeyBackspace}, {"Tab", kKeyTab},     {"Enter", kKeyEnter},
-        {"Esc", kKeyEscape},          {"Space", kKeySpace}, {"Left", kKeyLeft},
-        {"Up", kKeyUp},               {"Right", kKeyRight}, {"Down", kKeyDown}};
+    static const std::map<std::string_view, int> kNames = {{"Backspace", kKeyBackspace},
+                                                           {"Tab", kKeyTab},
+                                                           {"Enter", kKeyEnter},
+                                                           {"Esc", kKeyEscape},
+                                                           {"Space", kKeySpace},
+                                                           {"Left", kKeyLeft},
+                                                           {"Up", kKeyUp},
+                                                           {"Right", kKeyRight},
+                                                           {"Down", kKeyDown}};
     if (const auto found = kNames.find(name); found != kNames.end()) return found->second;
     if (name.size() == 1 &&
         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) {

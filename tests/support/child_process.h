@@ -87,8 +87,8 @@ public:
         const auto until = Clock::now() + limit;
         while (err_.find(text) == std::string::npos && Clock::now() < until) {
             pollfd p{stderr_, POLLIN, 0};
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                until - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
             if (::poll(&p, 1, static_cast<int>(std::max<long>(left.count(), 0))) <= 0) break;
             char buffer[512];
             const ssize_t n = ::read(stderr_, buffer, sizeof buffer);
@@ -140,10 +140,10 @@ public:
         int fds[2];
         if (::pipe(fds) != 0) throw std::runtime_error("pipe");
         ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-        server_.emplace(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd",
-                                                 std::to_string(fds[1]), "-screen", "0",
-                                                 "1024x768x24", "-nolisten", "tcp"},
-                        std::vector<std::string>{}, fds[1]);
+        server_.emplace(
+            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
+                                     "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+            std::vector<std::string>{}, fds[1]);
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
         while (::poll(&p, 1, 10000) > 0) {

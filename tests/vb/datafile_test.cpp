@@ -1,7 +1,7 @@
 #include "platform/vb/datafile.h"
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -622,8 +622,8 @@ TEST_F(SaveFile, AFileMarkedReadOnlyIsRefusedWhoeverRunsTheProgram) {
     const fs::path path = folder_ / "Zarvellion.hs";
     WriteBytes(path, "old\r\n");
     fs::permissions(path, kReadOnly);
-    ExpectFileError([&] { SaveFileReplacing(path, "new\r\n"); },
-                    ErrorNumber::PathFileAccessError, path.string());
+    ExpectFileError([&] { SaveFileReplacing(path, "new\r\n"); }, ErrorNumber::PathFileAccessError,
+                    path.string());
     EXPECT_EQ(ReadBytes(path), "old\r\n");
     EXPECT_EQ(fs::status(path).permissions(), kReadOnly);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
@@ -651,8 +651,11 @@ TEST_F(SaveFile, AFileThatMayNotBeWrittenStopsTheSavingBeforeAnyFileIsWritten) {
     WriteBytes(table, "old table\r\n");
     WriteBytes(settings, "old settings\r\n");
     fs::permissions(settings, kReadOnly);
-    ExpectFileError([&] { SaveFilesReplacing({{table, "new\r\n"}, {settings, "new\r\n"}}); },
-                    ErrorNumber::PathFileAccessError, settings.string());
+    ExpectFileError(
+        [&] {
+            SaveFilesReplacing({{table, "new\r\n"}, {settings, "new\r\n"}});
+        },
+        ErrorNumber::PathFileAccessError, settings.string());
     EXPECT_EQ(ReadBytes(table), "old table\r\n");
     EXPECT_EQ(ReadBytes(settings), "old settings\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);

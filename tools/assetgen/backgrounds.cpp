@@ -28,8 +28,6 @@ float F(int v) {
     return static_cast<float>(v);
 }
 
-
-
 float Fract(float v) {
     return v - std::floor(v);
 }
@@ -450,8 +448,7 @@ void AddLife(Canvas& canvas) {
         float v = SandTop(baseU) - 0.03f;
         for (int i = 0; v > 0.05f; ++i) {
             // Bubbles grow as they rise and drift from side to side.
-            const float r =
-                (0.003f + 0.008f * (1 - v) * (0.4f + 0.6f * Unit(i, column, 49))) * w;
+            const float r = (0.003f + 0.008f * (1 - v) * (0.4f + 0.6f * Unit(i, column, 49))) * w;
             const float u = baseU + 0.015f * std::sin(v * 13 + F(column) * 2) +
                             0.008f * (Unit(i, column, 50) - 0.5f);
             const float x = u * w;

@@ -29,8 +29,6 @@ float F(int v) {
     return static_cast<float>(v);
 }
 
-
-
 // A canvas addressed in cover units.
 class CoverPainter {
 public:

@@ -1,15 +1,16 @@
-#include "tools/assetgen/assets.h"
-
 #include <fstream>
 #include <stdexcept>
 
 #include "platform/picture_writer.h"
+#include "tools/assetgen/assets.h"
 
 namespace zv::assetgen {
 
 namespace fs = std::filesystem;
 
-Output::Output(fs::path folder) : folder_(std::move(folder)) { fs::create_directories(folder_); }
+Output::Output(fs::path folder) : folder_(std::move(folder)) {
+    fs::create_directories(folder_);
+}
 
 fs::path Output::PathOf(std::string_view relative) const {
     fs::path path = folder_ / fs::path(relative);
@@ -58,7 +59,8 @@ void Output::Wav(std::string_view relative, const std::vector<std::int16_t>& sam
                  int sampleRate) {
     std::string bytes;
     const auto put = [&bytes](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
     };
     const auto dataSize = static_cast<std::uint32_t>(samples.size() * 2);
     const auto rate = static_cast<std::uint32_t>(sampleRate);
@@ -66,8 +68,8 @@ void Output::Wav(std::string_view relative, const std::vector<std::int16_t>& sam
     put(36 + dataSize, 4);
     bytes += "WAVEfmt ";
     put(16, 4);
-    put(1, 2);         // PCM
-    put(1, 2);         // mono
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
     put(rate, 4);
     put(rate * 2, 4);  // bytes per second
     put(2, 2);         // bytes per frame

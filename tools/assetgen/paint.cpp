@@ -24,7 +24,9 @@ std::uint32_t Hash(std::int32_t x, std::int32_t y, std::uint32_t seed) {
     return h;
 }
 
-float SmoothCurve(float t) { return t * t * (3.0f - 2.0f * t); }
+float SmoothCurve(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 
 float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     const float dx = b.x - a.x;
@@ -50,13 +52,17 @@ float HashUnit(std::int32_t x, std::int32_t y, std::uint32_t seed) {
     return static_cast<float>(Hash(x, y, seed) >> 8) / static_cast<float>(1u << 24);
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 float SmoothStep(float edge0, float edge1, float x) {
     return SmoothCurve(Clamp01((x - edge0) / (edge1 - edge0)));
 }
 
-Color Mix(Color a, Color b, float t) { return a + (b + a * -1.0f) * t; }
+Color Mix(Color a, Color b, float t) {
+    return a + (b + a * -1.0f) * t;
+}
 
 Color Shade(Color c, float amount) {
     return amount >= 0 ? Mix(c, kWhiteColor, amount) : Mix(c, kBlackColor, -amount);
@@ -78,7 +84,9 @@ void Canvas::Blend(int x, int y, Color c, float alpha) {
     p = Mix(p, c, std::min(alpha, 1.0f));
 }
 
-void Canvas::Fill(Color c) { std::fill(pixels_.begin(), pixels_.end(), c); }
+void Canvas::Fill(Color c) {
+    std::fill(pixels_.begin(), pixels_.end(), c);
+}
 
 template <class F>
 void Canvas::Cover(float x0, float y0, float x1, float y1, Color c, F&& inside) {
@@ -92,8 +100,10 @@ void Canvas::Cover(float x0, float y0, float x1, float y1, Color c, F&& inside) 
             int hits = 0;
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const float px = static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) * kStep;
-                    const float py = static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) * kStep;
+                    const float px =
+                        static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) * kStep;
+                    const float py =
+                        static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) * kStep;
                     if (inside(px, py)) ++hits;
                 }
             }
@@ -151,8 +161,9 @@ void Canvas::FillPolygon(const std::vector<Vec2>& points, Color c) {
 void Canvas::StrokeLine(Vec2 a, Vec2 b, float width, Color c) {
     const float r = width / 2;
     Cover(std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r,
-          std::max(a.y, b.y) + r, c,
-          [&](float px, float py) { return DistanceToSegment({px, py}, a, b) <= r; });
+          std::max(a.y, b.y) + r, c, [&](float px, float py) {
+              return DistanceToSegment({px, py}, a, b) <= r;
+          });
 }
 
 void Canvas::StrokeEllipse(float x, float y, float w, float h, float thickness, Color c) {
@@ -214,8 +225,10 @@ void Canvas::ShadedBall(float x, float y, float size, Color base) {
             int hits = 0;
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const float sxp = static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples;
-                    const float syp = static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples;
+                    const float sxp =
+                        static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples;
+                    const float syp =
+                        static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples;
                     if (InsideEllipse(sxp, syp, cx, cy, r, r)) ++hits;
                 }
             }

@@ -25,7 +25,9 @@ struct Color {
     friend constexpr Color operator+(Color lhs, Color rhs) {
         return {lhs.r + rhs.r, lhs.g + rhs.g, lhs.b + rhs.b};
     }
-    friend constexpr Color operator*(Color lhs, float k) { return {lhs.r * k, lhs.g * k, lhs.b * k}; }
+    friend constexpr Color operator*(Color lhs, float k) {
+        return {lhs.r * k, lhs.g * k, lhs.b * k};
+    }
     friend constexpr Color operator*(Color lhs, Color rhs) {
         return {lhs.r * rhs.r, lhs.g * rhs.g, lhs.b * rhs.b};
     }
@@ -137,6 +139,7 @@ struct BrickWallStyle {
     float variation = 0.18f;  ///< how much the bricks differ in shade
     std::uint32_t seed = 1;
 };
-void PaintBrickWall(Canvas& canvas, float x, float y, float w, float h, const BrickWallStyle& style);
+void PaintBrickWall(Canvas& canvas, float x, float y, float w, float h,
+                    const BrickWallStyle& style);
 
 }  // namespace zv::assetgen

@@ -116,7 +116,9 @@ void Weather(Canvas& canvas, float light, std::uint32_t seed) {
 constexpr float kMenuCentreX = 800.0f * 14 / 15 / 2;
 
 // An x of a layout centred at 400 moved to the seen centre and drawn in to fit it.
-float SeenX(float x) { return kMenuCentreX + (x - 400) * 0.9f; }
+float SeenX(float x) {
+    return kMenuCentreX + (x - 400) * 0.9f;
+}
 
 void PaintMenuTitle(Canvas& canvas) {
     const std::string_view title = "ZARVELLION";
@@ -185,7 +187,8 @@ void PaintMenuSparkles(Canvas& canvas) {
         {352, 226, 14},
         {458, 230, 16},
     }};
-    for (const auto& [x, y, size] : sparkles) screens::DrawSparkle(canvas, SeenX(x), y, size, light);
+    for (const auto& [x, y, size] : sparkles)
+        screens::DrawSparkle(canvas, SeenX(x), y, size, light);
 }
 
 Canvas MenuPicture() {

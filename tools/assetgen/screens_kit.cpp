@@ -9,9 +9,6 @@ namespace zv::assetgen::screens {
 
 namespace {
 
-
-
-
 // One box-blur pass along a line of n values that lie step apart in data.
 void BoxBlurLine(float* data, int n, int step, int radius, std::vector<float>& scratch) {
     scratch.assign(static_cast<std::size_t>(n), 0.0f);

@@ -13,7 +13,6 @@ namespace zv::assetgen::sprites {
 
 namespace {
 
-
 struct Vec3 {
     float x = 0;
     float y = 0;
@@ -28,7 +27,6 @@ Vec3 Normalized(Vec3 v) {
 float Dot(Vec3 a, Vec3 b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
-
 
 // The symbols, in coordinates where the symbol fills the unit disc, y downward.
 enum class Mark { Heart, Triangle, Diamond, Star, Plus, Dot, Square, Crescent };

@@ -16,8 +16,6 @@ constexpr int kExplosionCell = 64;
 // the edge of its cell.
 constexpr float kExplosionReach = 31.0f;
 
-
-
 std::uint32_t Hash(std::uint32_t a, std::uint32_t b) {
     std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA6Bu;
     h ^= h >> 16;

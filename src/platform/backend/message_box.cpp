@@ -50,9 +50,9 @@ MessageBoxLayout DrawMessageBox(gdi::Surface screen, std::string_view title,
     const int titleWidth = titleFont->Width(title) + 2 * 8;
     const int innerWidth = std::max({kMinTextWidth, textSize.width, titleWidth - 2 * kMargin});
     const int width = std::min(innerWidth + 2 * kMargin, screen.Width());
-    const int height = std::min(
-        kTitleHeight + kMargin + textSize.height + kMargin + kButtonHeight + kMargin,
-        screen.Height());
+    const int height =
+        std::min(kTitleHeight + kMargin + textSize.height + kMargin + kButtonHeight + kMargin,
+                 screen.Height());
     const gdi::Rect box = gdi::Rect::FromSize((screen.Width() - width) / 2,
                                               (screen.Height() - height) / 2, width, height);
 
@@ -73,9 +73,9 @@ MessageBoxLayout DrawMessageBox(gdi::Surface screen, std::string_view title,
     dc.textColor = kText;
     gdi::DrawText(dc, text, textArea, kTextFlags);
 
-    const gdi::Rect ok = gdi::Rect::FromSize(box.left + (width - kButtonWidth) / 2,
-                                             box.bottom - kMargin - kButtonHeight, kButtonWidth,
-                                             kButtonHeight);
+    const gdi::Rect ok =
+        gdi::Rect::FromSize(box.left + (width - kButtonWidth) / 2,
+                            box.bottom - kMargin - kButtonHeight, kButtonWidth, kButtonHeight);
     gdi::FrameRect(screen, ok, kDark);  // the default button's extra frame
     DrawRaisedEdge(screen, {ok.left + 1, ok.top + 1, ok.right - 1, ok.bottom - 1});
     gdi::DrawText(dc, "OK", ok, gdi::kDtCenter | gdi::kDtVCenter | gdi::kDtSingleLine);

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/backend/default_sound.h"
 #include "platform/backend/message_box.h"
@@ -24,7 +24,6 @@ namespace {
 
 // The largest sound file played: a sound effect's WAV is far smaller.
 constexpr std::uintmax_t kMaxSoundBytes = std::uintmax_t{64} << 20;
-
 
 constexpr int kBaseWidth = 1280;
 constexpr int kBaseHeight = 960;
@@ -309,8 +308,8 @@ SdlBackend::SdlBackend(const SdlOptions& options) : video_(options.allowInvisibl
         CreateRenderer();
     }
     const gdi::Size output = OutputSize();
-    viewport_ = FitViewport(output.width, output.height, output.width / scale,
-                            output.height / scale);
+    viewport_ =
+        FitViewport(output.width, output.height, output.width / scale, output.height / scale);
     if (renderer_) CreateTexture(viewport_.width, viewport_.height);
     Redraw();  // black until the first screen arrives
     SDL_StartTextInput();
@@ -373,9 +372,8 @@ void SdlBackend::Present(gdi::Surface screen, std::span<const gdi::Rect> changed
             Redraw();  // the first screen, and the border around it
             return;
         }
-        if (!shown.empty() &&
-            SDL_UpdateWindowSurfaceRects(window_.get(), shown.data(),
-                                         static_cast<int>(shown.size())) != 0) {
+        if (!shown.empty() && SDL_UpdateWindowSurfaceRects(window_.get(), shown.data(),
+                                                           static_cast<int>(shown.size())) != 0) {
             throw SdlFailure("cannot show the screen");
         }
         return;
@@ -411,8 +409,8 @@ SDL_Rect SdlBackend::CopyToWindow(gdi::Surface screen, const gdi::Rect& part) {
     if (window->format->format == SDL_PIXELFORMAT_XRGB8888 && window->pitch % 4 == 0) {
         const gdi::Surface framebuffer(reinterpret_cast<gdi::Pixel*>(pixels), target.Width(),
                                        target.Height(), window->pitch / 4);
-        gdi::BitBlt(framebuffer, 0, 0, target.Width(), target.Height(),
-                    screen.Subregion(source), 0, 0, gdi::Rop::SrcCopy);
+        gdi::BitBlt(framebuffer, 0, 0, target.Width(), target.Height(), screen.Subregion(source), 0,
+                    0, gdi::Rop::SrcCopy);
     } else {
         SDL_ConvertPixels(target.Width(), target.Height(), SDL_PIXELFORMAT_XRGB8888,
                           &screen.At(source.left, source.top), screen.Pitch() * 4,

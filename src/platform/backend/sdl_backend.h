@@ -165,7 +165,7 @@ private:
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
     Viewport viewport_;
     bool presented_ = false;
-    gdi::Surface lastScreen_;      // a screen presented by copying, shown again on exposure
+    gdi::Surface lastScreen_;       // a screen presented by copying, shown again on exposure
     void* directPixels_ = nullptr;  // the framebuffer a screen was composed in, while it is
     gdi::OwnedSurface messageScreen_;
     float wheelRemainder_ = 0.0f;

@@ -32,7 +32,7 @@ constexpr SymbolKey kPunctuation[] = {
     {SDLK_SEMICOLON, kKeySemicolon}, {SDLK_EQUALS, kKeyEquals},
     {SDLK_COMMA, kKeyComma},         {SDLK_MINUS, kKeyMinus},
     {SDLK_PERIOD, kKeyPeriod},       {SDLK_SLASH, kKeySlash},
-    {SDLK_BACKQUOTE, kKeyBackquote},     {SDLK_LEFTBRACKET, kKeyOpenBracket},
+    {SDLK_BACKQUOTE, kKeyBackquote}, {SDLK_LEFTBRACKET, kKeyOpenBracket},
     {SDLK_BACKSLASH, kKeyBackslash}, {SDLK_RIGHTBRACKET, kKeyCloseBracket},
     {SDLK_QUOTE, kKeyQuote},
 };
@@ -98,8 +98,8 @@ int PunctuationKey(SDL_Keycode sym) {
 
 int KeypadKey(SDL_Scancode code, bool numLock) {
     // KP_1 .. KP_9, KP_0, KP_PERIOD are consecutive scancodes.
-    static constexpr int kWithoutNumLock[] = {kKeyEnd,   kKeyDown,   kKeyPageDown,  kKeyLeft,
-                                              kKeyClear, kKeyRight,  kKeyHome,  kKeyUp,
+    static constexpr int kWithoutNumLock[] = {kKeyEnd,    kKeyDown,   kKeyPageDown, kKeyLeft,
+                                              kKeyClear,  kKeyRight,  kKeyHome,     kKeyUp,
                                               kKeyPageUp, kKeyInsert, kKeyDelete};
     if (code < SDL_SCANCODE_KP_1 || code > SDL_SCANCODE_KP_PERIOD) return 0;
     const int index = code - SDL_SCANCODE_KP_1;

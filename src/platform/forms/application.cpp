@@ -102,7 +102,9 @@ void Application::WaitForEvents() {
     DoEvents();
 }
 
-void Application::End(int exitCode) { throw EndProgram{exitCode}; }
+void Application::End(int exitCode) {
+    throw EndProgram{exitCode};
+}
 
 void Application::OnCloseRequest() {
     // Taken out first: a second request arriving while the first one's handler pumps events

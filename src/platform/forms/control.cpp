@@ -39,7 +39,9 @@ gdi::Rect PixelRect(double left, double top, double width, double height) {
     return gdi::Rect::FromSize(x, y, w, h);
 }
 
-bool Between(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
+bool Between(char32_t c, char32_t first, char32_t last) {
+    return c >= first && c <= last;
+}
 }  // namespace
 
 char32_t ToLowerCase(char32_t c) {
@@ -68,7 +70,9 @@ char32_t ToLowerCase(char32_t c) {
     return c;
 }
 
-Control::Control(Form& parent) : parent_(parent) { parent_.AddControl(*this); }
+Control::Control(Form& parent) : parent_(parent) {
+    parent_.AddControl(*this);
+}
 
 Control::~Control() {
     parent_.RemoveControl(*this);
@@ -82,15 +86,31 @@ double Control::FromPixels(double pixels) const {
     return pixels * UnitsPerPixel(parent_.GetScaleMode());
 }
 
-double Control::Left() const { return FromPixels(left_); }
-double Control::Top() const { return FromPixels(top_); }
-double Control::Width() const { return FromPixels(width_); }
-double Control::Height() const { return FromPixels(height_); }
+double Control::Left() const {
+    return FromPixels(left_);
+}
+double Control::Top() const {
+    return FromPixels(top_);
+}
+double Control::Width() const {
+    return FromPixels(width_);
+}
+double Control::Height() const {
+    return FromPixels(height_);
+}
 
-void Control::SetLeft(double left) { Move(left, Top(), Width(), Height()); }
-void Control::SetTop(double top) { Move(Left(), top, Width(), Height()); }
-void Control::SetWidth(double width) { Move(Left(), Top(), width, Height()); }
-void Control::SetHeight(double height) { Move(Left(), Top(), Width(), height); }
+void Control::SetLeft(double left) {
+    Move(left, Top(), Width(), Height());
+}
+void Control::SetTop(double top) {
+    Move(Left(), top, Width(), Height());
+}
+void Control::SetWidth(double width) {
+    Move(Left(), Top(), width, Height());
+}
+void Control::SetHeight(double height) {
+    Move(Left(), Top(), Width(), height);
+}
 
 void Control::Move(double left, double top, double width, double height) {
     const gdi::Rect before = PixelBounds();
@@ -132,7 +152,9 @@ bool Control::HasFocus() const {
     return parent_.FocusedControl() == this && parent_.App().ActiveForm() == &parent_;
 }
 
-void Control::SetFocus() { parent_.FocusControl(this); }
+void Control::SetFocus() {
+    parent_.FocusControl(this);
+}
 
 void Control::Invalidate() const {
     if (visible_) parent_.InvalidateArea(PixelBounds());
@@ -142,6 +164,8 @@ void Control::Invalidate(const gdi::Rect& r) const {
     if (visible_) parent_.InvalidateArea(r.Intersect(PixelBounds()));
 }
 
-bool Control::HitTest(int x, int y) const { return PixelBounds().Contains(x, y); }
+bool Control::HitTest(int x, int y) const {
+    return PixelBounds().Contains(x, y);
+}
 
 }  // namespace zv::forms

@@ -82,7 +82,9 @@ public:
 
     /// The pointer shown over the control; nullptr for the standard arrow.
     const std::shared_ptr<const backend::CursorImage>& MouseIcon() const { return cursor_; }
-    void SetMouseIcon(std::shared_ptr<const backend::CursorImage> icon) { cursor_ = std::move(icon); }
+    void SetMouseIcon(std::shared_ptr<const backend::CursorImage> icon) {
+        cursor_ = std::move(icon);
+    }
 
     /// Notes that the control's looks changed; the next pumping of events shows it. Nothing to
     /// show for a hidden control.

@@ -104,10 +104,18 @@ void Form::GrowImage() {
     dc_.surface = image_.View();
 }
 
-double Form::ScaleWidth() const { return rect_.Width() * UnitsPerPixel(scaleMode_); }
-double Form::ScaleHeight() const { return rect_.Height() * UnitsPerPixel(scaleMode_); }
-double Form::Width() const { return rect_.Width() * double{kTwipsPerPixel}; }
-double Form::Height() const { return rect_.Height() * double{kTwipsPerPixel}; }
+double Form::ScaleWidth() const {
+    return rect_.Width() * UnitsPerPixel(scaleMode_);
+}
+double Form::ScaleHeight() const {
+    return rect_.Height() * UnitsPerPixel(scaleMode_);
+}
+double Form::Width() const {
+    return rect_.Width() * double{kTwipsPerPixel};
+}
+double Form::Height() const {
+    return rect_.Height() * double{kTwipsPerPixel};
+}
 
 gdi::DeviceContext& Form::Hdc() {
     if (!placed_) PlaceOnScreen();
@@ -120,7 +128,9 @@ void Form::Refresh() {
     app_.Refresh();
 }
 
-void Form::AddControl(Control& control) { controls_.push_back(&control); }
+void Form::AddControl(Control& control) {
+    controls_.push_back(&control);
+}
 
 void Form::RemoveControl(Control& control) {
     std::erase(controls_, &control);
@@ -151,8 +161,9 @@ void Form::TabToNext(bool backwards) {
         if (c->Focusable() && c->TabStop()) order.push_back(c);
     }
     // Controls with equal tab indices keep the order in which they were made.
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+        return a->TabIndex() < b->TabIndex();
+    });
     if (order.empty()) {
         FocusControl(nullptr);
         return;
@@ -183,8 +194,8 @@ void Form::Paint(gdi::Surface screen, const gdi::Rect& area) {
                          (*first)->PixelBounds().Intersect(inForm) == inForm;
     if (!covered) {
         if (autoRedraw_ && !image_.Empty()) {
-            gdi::BitBlt(target, origin.x, origin.y, rect_.Width(), rect_.Height(), image_.View(),
-                        0, 0, gdi::Rop::SrcCopy);
+            gdi::BitBlt(target, origin.x, origin.y, rect_.Width(), rect_.Height(), image_.View(), 0,
+                        0, gdi::Rop::SrcCopy);
         } else {
             target.Fill(gdi::ToPixel(backColor_));
         }

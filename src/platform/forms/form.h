@@ -5,8 +5,8 @@
 
 #include "platform/forms/control.h"
 #include "platform/gdi/device_context.h"
-#include "platform/gdi/sys_colors.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/sys_colors.h"
 
 namespace zv::forms {
 

@@ -23,7 +23,6 @@ public:
     /// control the picture's size again.
     void SetStretch(bool stretch);
 
-
     void Paint(gdi::Surface target, gdi::Point origin) override;
 
 private:

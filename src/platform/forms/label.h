@@ -52,7 +52,6 @@ public:
     bool UseMnemonic() const { return useMnemonic_; }
     void SetUseMnemonic(bool useMnemonic);
 
-
     void Paint(gdi::Surface target, gdi::Point origin) override;
 
 private:

@@ -186,8 +186,8 @@ void BlitOverlapping(Pixel* d, const Pixel* s, int pitch, int width, int height,
 OwnedSurface CopyOf(Surface src, Rect r) {
     OwnedSurface copy(r.Width(), r.Height());
     Surface view = copy.View();
-    BlitRows(view.Row(0), view.Pitch(), src.Row(r.top) + r.left, src.Pitch(), r.Width(),
-             r.Height(), {}, true);
+    BlitRows(view.Row(0), view.Pitch(), src.Row(r.top) + r.left, src.Pitch(), r.Width(), r.Height(),
+             {}, true);
     return copy;
 }
 

@@ -32,9 +32,15 @@ constexpr ColorRef ToColorRef(Pixel p) {
     return ColorRef{((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu)};
 }
 
-constexpr std::uint8_t RedOf(Pixel p) { return static_cast<std::uint8_t>(p >> 16); }
-constexpr std::uint8_t GreenOf(Pixel p) { return static_cast<std::uint8_t>(p >> 8); }
-constexpr std::uint8_t BlueOf(Pixel p) { return static_cast<std::uint8_t>(p); }
+constexpr std::uint8_t RedOf(Pixel p) {
+    return static_cast<std::uint8_t>(p >> 16);
+}
+constexpr std::uint8_t GreenOf(Pixel p) {
+    return static_cast<std::uint8_t>(p >> 8);
+}
+constexpr std::uint8_t BlueOf(Pixel p) {
+    return static_cast<std::uint8_t>(p);
+}
 
 constexpr Pixel kBlack = 0x000000;
 constexpr Pixel kWhite = 0xFFFFFF;
@@ -128,7 +134,9 @@ public:
     bool Empty() const { return width_ == 0 || height_ == 0; }
 
     Surface View() { return {pixels_.data(), width_, height_, width_}; }
-    operator Surface() { return View(); }  // NOLINT(google-explicit-constructor): a view, like string_view
+    operator Surface() {
+        return View();
+    }  // NOLINT(google-explicit-constructor): a view, like string_view
 
     Pixel& At(int x, int y) { return pixels_[Index(x, y)]; }
     Pixel At(int x, int y) const { return pixels_[Index(x, y)]; }

@@ -20,15 +20,24 @@ enum SysColorIndex : int {
 /// An index the scheme does not name gives black.
 constexpr ColorRef GetSysColor(int index) {
     switch (index) {
-        case kColorWindow: return ColorRef{0xFFFFFF};
-        case kColorWindowText: return ColorRef{0x000000};
-        case kColorBtnFace: return ColorRef{0xF0F0F0};
-        case kColorBtnShadow: return ColorRef{0xA0A0A0};
-        case kColorBtnText: return ColorRef{0x000000};
-        case kColorBtnHighlight: return ColorRef{0xFFFFFF};
-        case kColor3dDkShadow: return ColorRef{0x696969};
-        case kColor3dLight: return ColorRef{0xE3E3E3};
-        default: return ColorRef{0x000000};
+        case kColorWindow:
+            return ColorRef{0xFFFFFF};
+        case kColorWindowText:
+            return ColorRef{0x000000};
+        case kColorBtnFace:
+            return ColorRef{0xF0F0F0};
+        case kColorBtnShadow:
+            return ColorRef{0xA0A0A0};
+        case kColorBtnText:
+            return ColorRef{0x000000};
+        case kColorBtnHighlight:
+            return ColorRef{0xFFFFFF};
+        case kColor3dDkShadow:
+            return ColorRef{0x696969};
+        case kColor3dLight:
+            return ColorRef{0xE3E3E3};
+        default:
+            return ColorRef{0x000000};
     }
 }
 

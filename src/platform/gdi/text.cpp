@@ -167,8 +167,8 @@ void DrawLine(const Pen& pen, const LineMeasure& measure, const Line& line, Poin
         if (measure.IsTab(c)) {
             advance = measure.Advance(c, x);
         } else {
-            advance = pen.font.DrawChar(pen.surface, pen.clip, origin.x + x, origin.y, c.code,
-                                        pen.color);
+            advance =
+                pen.font.DrawChar(pen.surface, pen.clip, origin.x + x, origin.y, c.code, pen.color);
         }
         if (c.underlined) {
             pen.font.DrawUnderline(pen.surface, pen.clip, origin.x + x, origin.y, advance,

@@ -5,7 +5,9 @@
 namespace zv::vb {
 
 /// A blank of the data files and number texts: space or tab.
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 /// text equals lowerWord (written in lower case) when ASCII letters are compared without case.
 constexpr bool EqualsIgnoringCase(std::string_view text, std::string_view lowerWord) {

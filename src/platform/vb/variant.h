@@ -17,11 +17,11 @@ public:
 
     Variant() = default;
     Variant(double number) : value_(number) {}  // NOLINT: implicit, as the run time assigns
-    Variant(int number) : value_(static_cast<double>(number)) {}  // NOLINT
-    Variant(std::string text) : value_(std::move(text)) {}  // NOLINT
+    Variant(int number) : value_(static_cast<double>(number)) {}   // NOLINT
+    Variant(std::string text) : value_(std::move(text)) {}         // NOLINT
     Variant(std::string_view text) : value_(std::string(text)) {}  // NOLINT
-    Variant(const char* text) : value_(std::string(text)) {}  // NOLINT: not a Boolean
-    Variant(bool boolean) : value_(boolean) {}  // NOLINT
+    Variant(const char* text) : value_(std::string(text)) {}       // NOLINT: not a Boolean
+    Variant(bool boolean) : value_(boolean) {}                     // NOLINT
 
     Kind GetKind() const { return static_cast<Kind>(value_.index()); }
     bool IsEmpty() const { return GetKind() == Kind::Empty; }
