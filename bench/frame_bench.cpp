@@ -9,39 +9,20 @@
 #include <memory>
 #include <vector>
 
-#include "frontend/data_files.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/forms/application.h"
-#include "platform/picture.h"
 #include "platform/vb/numbers.h"
 #include "play/board_cells.h"
 #include "play/functii.h"
 #include "play/game.h"
+#include "play_screen.h"
 #include "shared/game_context.h"
-#include "shared/screens.h"
 
 namespace {
 
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 constexpr int kBoardSize = 21;
-
-// The other screens, as plain forms: a frame step shows none of them.
-class PlainScreens final : public zv::Screens {
-public:
-    explicit PlainScreens(zv::forms::Application& app)
-        : menu_(app), pause_(app), table_(app), name_(app) {}
-    zv::forms::Form& MainMenuForm() override { return menu_; }
-    zv::forms::Form& PauseMenuForm() override { return pause_; }
-    zv::forms::Form& HighScoreTableForm() override { return table_; }
-    zv::forms::Form& NameEntryForm() override { return name_; }
-
-private:
-    zv::forms::Form menu_;
-    zv::forms::Form pause_;
-    zv::forms::Form table_;
-    zv::forms::Form name_;
-};
 
 // A play screen on a 1920 x 1080 headless screen with the shipped data, a full board of the
 // largest size and the composed background scene, its opening reveal over.
@@ -51,48 +32,18 @@ struct PlayScreen {
           app(headless),
           context(app, ZV_PROGRAM_FOLDER),
           screens(app) {
-        zv::SharedRecords& r = context.records;
-        zv::ReadSettingsFile(context.PathOf("\\Zarvellion.cfg"), r.settings);
-        zv::ReadLevelFile(context.PathOf("\\Level.cfg"), r.settings.Difficulty, r.levelParams);
-        zv::ReadBackgroundList(context.PathOf("\\Graphics\\Backgrounds\\Backgrounds.cfg"),
-                               kScreenWidth, kScreenHeight, r.backgrounds, r.settings);
-        zv::ReadBallSetList(context.PathOf("\\Graphics\\sets\\Sets.cfg"), r.ballSet, r.settings);
-        r.levelParams.BoardSize = kBoardSize;
-
-        game = std::make_unique<zv::Game>(context, screens);
-        game->Load();
-        game->background.SetWidth(app.ScreenWidthTwips());
-        game->background.SetHeight(app.ScreenHeightTwips());
-        game->Brick.SetPicture(zv::LoadPicture(context.PathOf("\\Graphics\\Brick1.gif")));
-        const std::string scene = r.backgrounds.Cell(r.settings.BgIndex - 1, 1).ToText();
-        game->background.SetPicture(
-            zv::LoadPicture(context.PathOf("\\graphics\\backgrounds\\" + scene)));
-        game->ballset.SetPicture(
-            zv::LoadPicture(context.PathOf("\\graphics\\sets\\" + r.ballSet.BallSetFile)));
-        game->ballsetbw.SetPicture(
-            zv::LoadPicture(context.PathOf("\\graphics\\sets\\" + r.ballSet.BallSetMaskFile)));
-
+        zv::bench::ReadShippedData(context, kScreenWidth, kScreenHeight);
+        context.records.levelParams.BoardSize = kBoardSize;
+        game = zv::bench::LoadPlayScreen(context, screens);
         game->Form_Activate();
-        game->paintbg();
-        context.random.Seed(1);
-        game->FillBoard();
-        game->NextBall();
-        r.flags.GameActive = true;
-        for (int row = 0; row < 21; ++row) {
-            for (int column = 0; column < 21; ++column) {
-                game->board.Reveal(column, row) = uncovered ? 1e9 : 0;
-            }
-        }
         // The virtual clock stands still: no countdown runs out and no animation re-draw.
-        game->clock.ClockBase =
-            app.Now() - static_cast<std::uint32_t>(r.levelParams.RevealTime.ToNumber() + 1);
-        game->clock.RevealTick = game->clock.AnimTick = game->clock.ExplodeTick = app.Now();
+        zv::bench::StartPastTheReveal(context, *game, uncovered ? 1e9 : 0);
     }
 
     zv::backend::HeadlessBackend headless;
     zv::forms::Application app;
     zv::GameContext context;
-    PlainScreens screens;
+    zv::bench::PlainScreens screens;
     std::unique_ptr<zv::Game> game;
 };
 

@@ -4,8 +4,6 @@
 // for a while, then a close request ends the program. Run it under a display of the size to
 // measure, e.g.
 //   Xvfb :99 -screen 0 1920x1080x24 & DISPLAY=:99 zv_game_cpu_bench [seconds]
-#include <sys/resource.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -24,25 +22,14 @@
 #include "platform/backend/sdl_backend.h"
 #include "platform/forms/application.h"
 #include "platform/run_program.h"
+#include "process_usage.h"
 #include "shared/game_context.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+using zv::bench::CpuSeconds;
+using zv::bench::WallSeconds;
 
 // A line of /proc/self/status, e.g. "VmRSS", in MB.
 double StatusMegabytes(const std::string& key) {

@@ -12,33 +12,15 @@
 #include <memory>
 #include <vector>
 
-#include "frontend/data_files.h"
 #include "platform/backend/sdl_backend.h"
 #include "platform/forms/application.h"
 #include "platform/gdi/blit.h"
-#include "platform/picture.h"
 #include "platform/vb/numbers.h"
 #include "play/game.h"
+#include "play_screen.h"
 #include "shared/game_context.h"
-#include "shared/screens.h"
 
 namespace {
-
-class PlainScreens final : public zv::Screens {
-public:
-    explicit PlainScreens(zv::forms::Application& app)
-        : menu_(app), pause_(app), table_(app), name_(app) {}
-    zv::forms::Form& MainMenuForm() override { return menu_; }
-    zv::forms::Form& PauseMenuForm() override { return pause_; }
-    zv::forms::Form& HighScoreTableForm() override { return table_; }
-    zv::forms::Form& NameEntryForm() override { return name_; }
-
-private:
-    zv::forms::Form menu_;
-    zv::forms::Form pause_;
-    zv::forms::Form table_;
-    zv::forms::Form name_;
-};
 
 zv::backend::SdlOptions Window(int width, int height) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -58,38 +40,11 @@ struct RunningGame {
           app(backend),
           context(app, ZV_PROGRAM_FOLDER),
           screens(app) {
-        zv::SharedRecords& r = context.records;
-        zv::ReadSettingsFile(context.PathOf("\\Zarvellion.cfg"), r.settings);
-        zv::ReadLevelFile(context.PathOf("\\Level.cfg"), r.settings.Difficulty, r.levelParams);
-        zv::ReadBackgroundList(context.PathOf("\\Graphics\\Backgrounds\\Backgrounds.cfg"), width,
-                               height, r.backgrounds, r.settings);
-        zv::ReadBallSetList(context.PathOf("\\Graphics\\sets\\Sets.cfg"), r.ballSet, r.settings);
-        r.settings.SoundOn = false;
-
-        game = std::make_unique<zv::Game>(context, screens);
-        game->Load();
-        game->background.SetWidth(app.ScreenWidthTwips());
-        game->background.SetHeight(app.ScreenHeightTwips());
-        game->Brick.SetPicture(zv::LoadPicture(context.PathOf("\\Graphics\\Brick1.gif")));
-        const std::string scene = r.backgrounds.Cell(r.settings.BgIndex - 1, 1).ToText();
-        game->background.SetPicture(
-            zv::LoadPicture(context.PathOf("\\graphics\\backgrounds\\" + scene)));
-        game->ballset.SetPicture(
-            zv::LoadPicture(context.PathOf("\\graphics\\sets\\" + r.ballSet.BallSetFile)));
-        game->ballsetbw.SetPicture(
-            zv::LoadPicture(context.PathOf("\\graphics\\sets\\" + r.ballSet.BallSetMaskFile)));
+        zv::bench::ReadShippedData(context, width, height);
+        context.records.settings.SoundOn = false;
+        game = zv::bench::LoadPlayScreen(context, screens);
         game->Show();
-        game->paintbg();
-        context.random.Seed(1);
-        game->FillBoard();
-        game->NextBall();
-        r.flags.GameActive = true;
-        for (int row = 0; row < 21; ++row) {
-            for (int column = 0; column < 21; ++column) game->board.Reveal(column, row) = 0;
-        }
-        game->clock.ClockBase =
-            app.Now() - static_cast<std::uint32_t>(r.levelParams.RevealTime.ToNumber() + 1);
-        game->clock.RevealTick = game->clock.AnimTick = game->clock.ExplodeTick = app.Now();
+        zv::bench::StartPastTheReveal(context, *game, 0);
         app.DoEvents();
     }
 
@@ -107,7 +62,7 @@ struct RunningGame {
     zv::backend::SdlBackend backend;
     zv::forms::Application app;
     zv::GameContext context;
-    PlainScreens screens;
+    zv::bench::PlainScreens screens;
     std::unique_ptr<zv::Game> game;
 };
 

@@ -1,13 +1,11 @@
 // CPU time the SDL backend uses while the game waits between frames. Run it under a display,
 // e.g. `Xvfb :99 -screen 0 1280x1024x24 & DISPLAY=:99 zv_sdl_idle_bench`.
-#include <sys/resource.h>
-
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <functional>
 
 #include "platform/backend/sdl_backend.h"
+#include "process_usage.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -15,20 +13,8 @@
 namespace {
 
 using zv::backend::SdlBackend;
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+using zv::bench::CpuSeconds;
+using zv::bench::WallSeconds;
 
 // Waits until the deadline as the game's frame pacing does, taking any events on the way.
 int WaitUntil(SdlBackend& backend, std::uint32_t deadline) {
