@@ -31,12 +31,12 @@
 #include "platform/backend/key_codes.h"
 #include "platform/clock.h"
 #include "platform/forms/application.h"
-#include "platform/picture_writer.h"
 #include "platform/run_program.h"
 #include "platform/vb/runtime_error.h"
 #include "play/board_cells.h"
 #include "play/game.h"
 #include "shared/game_context.h"
+#include "support/folder_writer.h"
 
 namespace zv {
 namespace {
@@ -56,12 +56,10 @@ constexpr int kSetBallWLine = 6;
 
 // A small but complete program folder, written fresh for each case: one level in force, one
 // background, one ball set of two colours (so that groups of one colour are large).
-class ProgramFolder {
+class ProgramFolder : public testing_support::FolderWriter {
 public:
     explicit ProgramFolder(const std::string& name)
-        : root_(fs::path(ZV_TEST_OUTPUT) / "bad_data" / name) {
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        : FolderWriter(fs::path(ZV_TEST_OUTPUT) / "bad_data" / name) {
         for (const char* picture :
              {"menu.png", "icon.png", "balls.png", "balls_mask.png", "aimdot.png",
               "aimdot_mask.png", "explosion.png", "explosion_mask.png", "chimney.png",
@@ -85,18 +83,6 @@ public:
         Picture("Graphics/sets/a.png", 126, 63);
         Picture("Graphics/sets/a_mask.png", 126, 63);
     }
-    ProgramFolder(const ProgramFolder&) = delete;
-    ProgramFolder& operator=(const ProgramFolder&) = delete;
-
-    const fs::path& Root() const { return root_; }
-
-    void Lines(const std::string& relative, const std::vector<std::string>& lines) {
-        std::string text;
-        for (const std::string& line : lines) text += line + "\r\n";
-        const fs::path path = root_ / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
     /// Replaces the value on line `index` (from 0) of a data file the fixture wrote.
     void SetValue(const std::string& relative, int index, const std::string& value) {
         std::vector<std::string> lines;
@@ -107,16 +93,6 @@ public:
         }
         lines.at(static_cast<std::size_t>(index)) = value;
         Lines(relative, lines);
-    }
-    void Picture(const std::string& relative, int width, int height) {
-        const fs::path path = root_ / relative;
-        fs::create_directories(path.parent_path());
-        gdi::OwnedSurface picture(width, height, gdi::Rgb(90, 20, 20));
-        if (path.extension() == ".gif") {
-            SaveGif(picture.View(), path);
-        } else {
-            SavePng(picture.View(), path);
-        }
     }
     /// The file becomes a named pipe that nobody writes: opening it to read would wait for a
     /// writer, reading it for data, forever.
@@ -169,8 +145,6 @@ private:
         bytes.resize(static_cast<std::size_t>(in.gcount()));
         return bytes;
     }
-
-    fs::path root_;
 };
 
 // Ends the test process when the case has not finished after a real-time limit: a program

@@ -13,10 +13,10 @@
 #include "frontend/meniu_principal.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/forms/application.h"
-#include "platform/picture_writer.h"
 #include "platform/run_program.h"
 #include "play/game.h"
 #include "shared/game_context.h"
+#include "support/folder_writer.h"
 
 namespace zv {
 namespace {
@@ -25,12 +25,10 @@ namespace fs = std::filesystem;
 
 // A program folder of small but complete files, written fresh for each test. Pictures are tiny
 // and of distinct sizes, so a test can tell which one was loaded.
-class ProgramFolder {
+class ProgramFolder : public testing_support::FolderWriter {
 public:
     explicit ProgramFolder(const std::string& name)
-        : root_(fs::path(ZV_TEST_OUTPUT) / "startup" / name) {
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        : FolderWriter(fs::path(ZV_TEST_OUTPUT) / "startup" / name) {
         for (const char* picture :
              {"menu.png", "icon.png", "balls.png", "balls_mask.png", "aimdot.png",
               "aimdot_mask.png", "explosion.png", "explosion_mask.png", "chimney.png",
@@ -49,28 +47,6 @@ public:
         Sets({{"a.png", "a_mask.png", 7, 1, 0, 63, 63}, {"b.png", "b_mask.png", 8, 4, 0, 63, 63}});
     }
 
-    const fs::path& Root() const { return root_; }
-
-    void Lines(const std::string& relative, const std::vector<std::string>& lines) {
-        std::string text;
-        for (const std::string& line : lines) text += line + "\r\n";
-        Text(relative, text);
-    }
-    void Text(const std::string& relative, const std::string& text) {
-        const fs::path path = root_ / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    void Picture(const std::string& relative, int width, int height) {
-        const fs::path path = root_ / relative;
-        fs::create_directories(path.parent_path());
-        gdi::OwnedSurface picture(width, height, gdi::Rgb(90, 20, 20));
-        if (path.extension() == ".gif") {
-            SaveGif(picture.View(), path);
-        } else {
-            SavePng(picture.View(), path);
-        }
-    }
     void Settings(int setIndex, int brickCover, int bgIndex, int difficulty) {
         Lines("Zarvellion.cfg",
               {std::to_string(setIndex), std::to_string(brickCover), std::to_string(bgIndex),
@@ -136,9 +112,6 @@ public:
         }
         return files;
     }
-
-private:
-    fs::path root_;
 };
 
 // The program started on a headless screen of the given size, up to the end of the main
