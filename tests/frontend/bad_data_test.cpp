@@ -36,6 +36,7 @@
 #include "play/board_cells.h"
 #include "play/game.h"
 #include "shared/game_context.h"
+#include "support/control_centre.h"
 #include "support/folder_writer.h"
 
 namespace zv {
@@ -248,7 +249,7 @@ private:
         if (game.winpict.Visible()) {
             // A won game: its picture's click leads on (a new game, or the name entry).
             winShown_ = true;
-            Click(CentreOf(game.winpict));
+            Click(testing_support::ControlCentre(game.winpict));
         } else if (CanThrow(game)) {
             if (const std::optional<gdi::Point> target = Target(game)) {
                 Click(*target);
@@ -264,12 +265,6 @@ private:
         headless.At(now, backend::MouseMove{p.x, p.y, 0, 0});
         headless.At(now, backend::MouseDown{p.x, p.y, backend::kLeftButton, 0, 1});
         headless.At(now, backend::MouseUp{p.x, p.y, backend::kLeftButton, 0});
-    }
-
-    static gdi::Point CentreOf(const forms::Control& control) {
-        const gdi::Rect form = control.Parent().ScreenRect();
-        const gdi::Rect r = control.PixelBounds();
-        return {form.left + (r.left + r.right) / 2, form.top + (r.top + r.bottom) / 2};
     }
 
     bool CanThrow(const Game& game) const {

@@ -24,6 +24,7 @@
 #include "platform/run_program.h"
 #include "play/game.h"
 #include "shared/game_context.h"
+#include "support/control_centre.h"
 
 namespace zv {
 namespace {
@@ -92,21 +93,15 @@ protected:
         return RunProgram(app, [&]() -> forms::Form& { return screens.Menu(); });
     }
 
-    /// The middle of a control, in screen pixels.
-    static gdi::Point ScreenCentre(const forms::Control& control) {
-        const gdi::Rect form = control.Parent().ScreenRect();
-        const gdi::Rect r = control.PixelBounds();
-        return {form.left + (r.left + r.right) / 2, form.top + (r.top + r.bottom) / 2};
-    }
     /// A click in the middle of a control, dispatched at once.
     void ClickNow(const forms::Control& control) {
-        const gdi::Point p = ScreenCentre(control);
+        const gdi::Point p = testing_support::ControlCentre(control);
         headless.Click(p.x, p.y);
         app.DoEvents();
     }
     /// A click in the middle of a control at the script time, dispatched by Run.
     void ScriptClick(const forms::Control& control) {
-        const gdi::Point p = ScreenCentre(control);
+        const gdi::Point p = testing_support::ControlCentre(control);
         headless.Click(p.x, p.y);
     }
 

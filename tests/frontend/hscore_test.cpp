@@ -283,7 +283,7 @@ TEST(HscoreTest, PlayAgainStartsANewGameOnThePlayScreen) {
     program.app.DoEvents();
     program.headless.ClearSounds();
     // The scripted player leaves the new game with X once it runs.
-    const gdi::Point p = ScoresProgram::ScreenCentre(table.butok);
+    const gdi::Point p = testing_support::ControlCentre(table.butok);
     program.headless.Click(p.x, p.y);
     program.headless.Idle(500);
     program.headless.KeyPress(backend::kKeyX);

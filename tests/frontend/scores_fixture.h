@@ -17,6 +17,7 @@
 #include "platform/forms/control.h"
 #include "play/game.h"
 #include "shared/game_context.h"
+#include "support/control_centre.h"
 
 namespace zv::testing_support {
 
@@ -84,16 +85,9 @@ public:
         app.DoEvents();
     }
 
-    /// The middle of a control, in screen pixels.
-    static gdi::Point ScreenCentre(const forms::Control& control) {
-        const gdi::Rect form = control.Parent().ScreenRect();
-        const gdi::Rect r = control.PixelBounds();
-        return {form.left + (r.left + r.right) / 2, form.top + (r.top + r.bottom) / 2};
-    }
-
     /// A left click in the middle of a control, dispatched at once.
     void Click(const forms::Control& control) {
-        const gdi::Point p = ScreenCentre(control);
+        const gdi::Point p = testing_support::ControlCentre(control);
         headless.Click(p.x, p.y);
         app.DoEvents();
     }

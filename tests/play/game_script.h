@@ -17,6 +17,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/control.h"
 #include "play/game.h"
+#include "support/control_centre.h"
 
 namespace zv::testing_support {
 
@@ -32,12 +33,6 @@ inline std::pair<double, double> CellCentreOf(const Game& game, int c, int r) {
     const BoardGeometry& g = game.geometry;
     const double cellW = g.CellW;
     return {g.BoardX + (r % 2) * cellW / 2 + c * cellW + cellW / 2, r * g.CellH + g.CellH / 2};
-}
-/// The middle of a control, in screen pixels.
-inline gdi::Point ControlCentre(const forms::Control& control) {
-    const gdi::Rect form = control.Parent().ScreenRect();
-    const gdi::Rect r = control.PixelBounds();
-    return {form.left + (r.left + r.right) / 2, form.top + (r.top + r.bottom) / 2};
 }
 
 /// @brief Runs test code at chosen clock times of a game that plays inside NewGame.
