@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -38,6 +39,7 @@
 #include "shared/game_context.h"
 #include "support/control_centre.h"
 #include "support/folder_writer.h"
+#include "support/play_state.h"
 
 namespace zv {
 namespace {
@@ -268,12 +270,7 @@ private:
     }
 
     bool CanThrow(const Game& game) const {
-        return game.player.BallReady && !game.thrown.BallFlying && !context.records.flags.Paused &&
-               game.board.Reveal(0, 0) <= 0;
-    }
-
-    static bool Matches(std::int32_t code, std::int32_t color) {
-        return HoldsBall(code) && BallColorOf(code) == color;
+        return testing_support::ThrowCanStart(game, context.records.flags);
     }
 
     // A covered ball of the colour in hand, one with a neighbour of that colour first: the
@@ -281,36 +278,21 @@ private:
     // nothing can be thrown.
     std::optional<gdi::Point> Target(const Game& game) const {
         const int n = context.records.levelParams.BoardSize;
-        const std::int32_t color = game.player.BallColor;
-        std::optional<gdi::Point> single;
-        std::optional<gdi::Point> corner;
-        for (int r = 0; r <= n - 2; ++r) {
-            for (int c = 0; c <= n - 1 - r % 2; ++c) {
-                if (!Matches(game.board.Board(c, r), color) || game.board.Reveal(c, r) > 0)
-                    continue;
-                if (c == 0 && r == 0) {
-                    corner = CellPoint(game, c, r);
-                    continue;
-                }
-                const bool joined =
-                    (c > 0 && Matches(game.board.Board(c - 1, r), color)) ||
-                    (c < n - 1 - r % 2 && Matches(game.board.Board(c + 1, r), color));
-                if (joined) return CellPoint(game, c, r);
-                if (!single) single = CellPoint(game, c, r);
-            }
-        }
-        return single ? single : corner;
-    }
-
-    static gdi::Point CellPoint(const Game& game, int c, int r) {
-        const BoardGeometry& g = game.geometry;
-        const double cellW = g.CellW;
-        const double x = g.BoardX + (r % 2) * cellW / 2 + c * cellW + cellW / 2;
-        const double y = r * g.CellH + g.CellH / 2;
-        const gdi::Rect inner = game.field.InnerPixelBounds();
-        const gdi::Rect form = game.ScreenRect();
-        return {form.left + inner.left + static_cast<int>(x),
-                form.top + inner.top + static_cast<int>(y)};
+        const std::vector<testing_support::Cell> cells =
+            testing_support::CoveredBalls(game, n, /*matching=*/true);
+        if (cells.empty()) return std::nullopt;
+        const auto matches = [&](int c, int r) {
+            const std::int32_t code = game.board.Board(c, r);
+            return HoldsBall(code) && BallColorOf(code) == game.player.BallColor;
+        };
+        const auto joined = std::find_if(cells.begin(), cells.end(), [&](const auto& cell) {
+            const auto [c, r] = cell;
+            return !(c == 0 && r == 0) &&
+                   ((c > 0 && matches(c - 1, r)) || (c < n - 1 - r % 2 && matches(c + 1, r)));
+        });
+        const auto [c, r] = joined != cells.end() ? *joined : cells.front();
+        const auto [x, y] = testing_support::CellCentreOf(game, c, r);
+        return testing_support::FieldScreenPoint(game, x, y);
     }
 
     std::uint32_t start_ = 0;

@@ -59,9 +59,9 @@
 #include "platform/forms/application.h"
 #include "platform/help_viewer.h"
 #include "platform/run_program.h"
-#include "play/board_cells.h"
 #include "play/game.h"
 #include "shared/game_context.h"
+#include "support/play_state.h"
 
 namespace zv {
 namespace {
@@ -378,10 +378,7 @@ constexpr std::array<const char*, 8> kMissionNames = {
 // How a game is being played.
 enum class PlayState { Idle, Playing, Won, Lost };
 
-struct Cell {
-    int c = 0;
-    int r = 0;
-};
+using testing_support::Cell;
 
 class Monkey {
 public:
@@ -430,7 +427,7 @@ private:
     Game& TheGame() { return program_->screens.GameForm(); }
     SharedRecords& Records() { return program_->context.records; }
     PlayState StateOfPlay();
-    int BallsLeft();
+    int BallsLeft() { return testing_support::BallsLeft(Records()); }
     bool CanThrow();
     std::optional<Cell> CoveredCell(std::optional<bool> matching);
 
@@ -713,12 +710,6 @@ std::optional<Event> Monkey::Wait(std::optional<std::uint32_t> deadline) {
 
 // ---- watching ----
 
-int Monkey::BallsLeft() {
-    const int colors = static_cast<int>(Records().ballSet.SetColors.ToNumber());
-    if (colors < 0 || colors > 20) return 0;
-    return Records().counters.ColorCount[static_cast<std::size_t>(colors)];
-}
-
 PlayState Monkey::StateOfPlay() {
     const SharedRecords& records = Records();
     if (!records.flags.GameActive) return PlayState::Idle;
@@ -764,33 +755,20 @@ void Monkey::Observe() {
 
 // A release now would throw: a ball in hand and at rest, the opening reveal over.
 bool Monkey::CanThrow() {
-    Game& game = TheGame();
-    return StateOfPlay() == PlayState::Playing && !Records().flags.Paused &&
-           game.player.BallReady && !game.thrown.BallFlying && game.board.Reveal(0, 0) <= 0;
+    return StateOfPlay() == PlayState::Playing &&
+           testing_support::ThrowCanStart(TheGame(), Records().flags);
 }
 
-// A covered ball whose colour matches the ball in hand (matching), does not (!matching), or
-// any (nullopt). The top-left cell comes last: a miss there holds every throw while it shows.
+// A covered ball, chosen at random, whose colour matches the ball in hand (matching), does not
+// (!matching), or any (nullopt). The top-left cell only when no other is left: a miss there
+// holds every throw while it shows.
 std::optional<Cell> Monkey::CoveredCell(std::optional<bool> matching) {
-    Game& game = TheGame();
-    const int n = Records().levelParams.BoardSize;
-    std::vector<Cell> cells;
-    std::optional<Cell> corner;
-    for (int r = 0; r <= n - 2; ++r) {
-        for (int c = 0; c <= n - 1 - r % 2; ++c) {
-            const std::int32_t code = game.board.Board(c, r);
-            if (code >= 0 || game.board.Reveal(c, r) > 0) continue;
-            if (matching && (BallColorOf(code) == game.player.BallColor) != *matching) continue;
-            if (c == 0 && r == 0) {
-                corner = Cell{c, r};
-            } else {
-                cells.push_back(Cell{c, r});
-            }
-        }
-    }
-    if (!cells.empty())
-        return cells[static_cast<std::size_t>(rng_.Below(static_cast<int>(cells.size())))];
-    return corner;
+    const std::vector<Cell> cells =
+        testing_support::CoveredBalls(TheGame(), Records().levelParams.BoardSize, matching);
+    if (cells.empty()) return std::nullopt;
+    const bool cornerLast = cells.size() > 1 && cells.back() == Cell{0, 0};
+    const int choices = static_cast<int>(cells.size()) - (cornerLast ? 1 : 0);
+    return cells[static_cast<std::size_t>(rng_.Below(choices))];
 }
 
 // ---- deciding ----

@@ -18,22 +18,9 @@
 #include "platform/forms/control.h"
 #include "play/game.h"
 #include "support/control_centre.h"
+#include "support/play_state.h"
 
 namespace zv::testing_support {
-
-/// The screen pixel of pixel (x, y) of the play field.
-inline gdi::Point FieldScreenPoint(const Game& game, double x, double y) {
-    const gdi::Rect inner = game.field.InnerPixelBounds();
-    const gdi::Rect form = game.ScreenRect();
-    return {form.left + inner.left + static_cast<int>(std::floor(x)),
-            form.top + inner.top + static_cast<int>(std::floor(y))};
-}
-/// The centre of board cell (c, r) in field pixels (also beyond the board's edges).
-inline std::pair<double, double> CellCentreOf(const Game& game, int c, int r) {
-    const BoardGeometry& g = game.geometry;
-    const double cellW = g.CellW;
-    return {g.BoardX + (r % 2) * cellW / 2 + c * cellW + cellW / 2, r * g.CellH + g.CellH / 2};
-}
 
 /// @brief Runs test code at chosen clock times of a game that plays inside NewGame.
 ///

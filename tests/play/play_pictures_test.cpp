@@ -13,23 +13,19 @@
 #include "game_script.h"
 #include "golden/golden.h"
 #include "platform/backend/key_codes.h"
-#include "play/board_cells.h"
+#include "support/play_state.h"
 
 namespace zv {
 namespace {
 
 using backend::kKeyX;
+using testing_support::Cell;
 using testing_support::GameFixture;
 using testing_support::GameScript;
 
 constexpr std::uint32_t kLookEvery = 20;
 constexpr std::uint32_t kGiveUpAfter = 180000;
 constexpr std::uint32_t kSeed = 20240611;
-
-struct Cell {
-    int c;
-    int r;
-};
 
 class PlayPictures : public GameFixture {
 protected:
@@ -78,37 +74,13 @@ protected:
         return game->player.BallReady && !game->thrown.BallFlying && !game->thrown.Bouncing &&
                !game->thrown.Dropping && RevealOver();
     }
-    int BallsLeft() const {
-        return context.records.counters.ColorCount.at(
-            static_cast<std::size_t>(context.records.ballSet.SetColors.ToNumber()));
-    }
+    int BallsLeft() const { return testing_support::BallsLeft(context.records); }
     bool AnyExploding() const {
-        const int n = context.records.levelParams.BoardSize;
-        for (int r = 0; r <= n - 2; ++r) {
-            for (int c = 0; c <= n - 1 - r % 2; ++c) {
-                if (game->board.Board(c, r) > 0) return true;
-            }
-        }
-        return false;
+        return testing_support::AnyExploding(*game, context.records.levelParams.BoardSize);
     }
-    // A covered ball whose colour matches the ball in hand (or, for a miss, does not), the
-    // top-left cell last: a miss there would hold every throw while it shows.
     std::optional<Cell> Target(bool matching) const {
-        const int n = context.records.levelParams.BoardSize;
-        std::optional<Cell> corner;
-        for (int r = 0; r <= n - 2; ++r) {
-            for (int c = 0; c <= n - 1 - r % 2; ++c) {
-                const std::int32_t code = game->board.Board(c, r);
-                if (code >= 0 || game->board.Reveal(c, r) > 0) continue;
-                if ((BallColorOf(code) == game->player.BallColor) != matching) continue;
-                if (c == 0 && r == 0) {
-                    corner = Cell{c, r};
-                    continue;
-                }
-                return Cell{c, r};
-            }
-        }
-        return corner;
+        return testing_support::FirstCoveredBall(*game, context.records.levelParams.BoardSize,
+                                                 matching);
     }
     void ThrowAt(Cell cell) {
         const auto [x, y] = script->CellCentre(cell.c, cell.r);

@@ -64,9 +64,9 @@
 #include "platform/forms/application.h"
 #include "platform/run_program.h"
 #include "platform/vb/numbers.h"
-#include "play/board_cells.h"
 #include "play/game.h"
 #include "shared/game_context.h"
+#include "support/play_state.h"
 
 namespace zv::testing_support {
 
@@ -583,16 +583,9 @@ private:
         return flags.GameActive && !flags.NamePending && Play().Visible() && Play().LoopRunning();
     }
     // A release now would start a throw: a ball in hand and at rest, the opening reveal over.
-    bool CanThrow() {
-        const Game& game = Play();
-        return InPlay() && game.player.BallReady && !game.thrown.BallFlying &&
-               !Records().flags.Paused && game.board.Reveal(0, 0) <= 0;
-    }
+    bool CanThrow() { return InPlay() && ThrowCanStart(Play(), Records().flags); }
     bool Settled() { return CanThrow() && !Play().thrown.Bouncing && !Play().thrown.Dropping; }
-    int BallsLeft() {
-        const auto colors = static_cast<std::size_t>(Records().ballSet.SetColors.ToNumber());
-        return Records().counters.ColorCount.at(colors);
-    }
+    int BallsLeft() { return testing_support::BallsLeft(Records()); }
     int ColorLeft(int color) {
         if (color < 0 || color >= static_cast<int>(Records().counters.ColorCount.size())) return 0;
         return Records().counters.ColorCount.at(static_cast<std::size_t>(color));
@@ -601,25 +594,8 @@ private:
         return Records().counters.ChimneyCount >= Records().levelParams.ChimneyCapacity;
     }
 
-    // A covered ball whose colour matches the ball in hand (or, for a miss, does not).
-    std::optional<std::pair<int, int>> Target(bool matching) {
-        const Game& game = Play();
-        const int n = Records().levelParams.BoardSize;
-        std::optional<std::pair<int, int>> corner;
-        for (int r = 0; r <= n - 2; ++r) {
-            for (int c = 0; c <= n - 1 - r % 2; ++c) {
-                const std::int32_t code = game.board.Board(c, r);
-                if (!HoldsBall(code) || !IsCovered(game.board.Reveal(c, r))) continue;
-                if ((BallColorOf(code) == game.player.BallColor) != matching) continue;
-                // A miss on the top-left cell would hold every throw while it shows.
-                if (c == 0 && r == 0) {
-                    corner = std::pair{c, r};
-                    continue;
-                }
-                return std::pair{c, r};
-            }
-        }
-        return corner;
+    std::optional<Cell> Target(bool matching) {
+        return FirstCoveredBall(Play(), Records().levelParams.BoardSize, matching);
     }
 
     Result Throws(bool hits, int count) {
@@ -649,7 +625,7 @@ private:
             return Wait(hits ? "the balls of the colour in hand show"
                              : "no covered ball of another colour");
         }
-        ThrowAt(target->first, target->second);
+        ThrowAt(target->c, target->r);
         ++done_;
         return (all || done_ < count) ? Result::Again : Result::Acted;
     }
@@ -659,7 +635,7 @@ private:
         const int n = Records().levelParams.BoardSize;
         if (r < 0 || r > n - 2 || c < 0 || c > n - 1 - r % 2)
             return Fail("the cell is off the board");
-        if (Play().board.Board(c, r) >= 0 || Play().board.Reveal(c, r) > 0) {
+        if (!HoldsBall(Play().board.Board(c, r)) || !IsCovered(Play().board.Reveal(c, r))) {
             return Fail("the cell holds no covered ball");
         }
         ThrowAt(c, r);
