@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "frontend/data_files.h"
 #include "frontend/full_screen.h"
 #include "frontend/picker_screens.h"
 #include "platform/picture.h"
@@ -48,7 +49,7 @@ void BgSelect::Form_Load() {
     const std::int16_t last = vb::Sub16(list.BgCount, 1);
     for (BgLoop = 0; BgLoop <= last; ++BgLoop) {
         const std::string file = list.Cell(BgLoop, 1).ToText();
-        bg[BgLoop].SetPicture(LoadPicture(context_.PathOf("\\graphics\\backgrounds\\" + file)));
+        bg[BgLoop].SetPicture(LoadPicture(context_.PathOf(std::string(kBackgroundFolder) + file)));
     }
 }
 
@@ -97,7 +98,7 @@ void BgSelect::GoBack_Click() {
     // Loaded on every "Ok", and the scene composed anew at the next game even without a change.
     const std::string file = records.backgrounds.Cell(records.settings.BgIndex - 1, 1).ToText();
     screens_.GameForm().background.SetPicture(
-        LoadPicture(context_.PathOf("\\graphics\\backgrounds\\" + file)));
+        LoadPicture(context_.PathOf(std::string(kBackgroundFolder) + file)));
     records.flags.BgChanged = true;
     screens_.OptionsForm().Show();
     Hide();

@@ -113,4 +113,69 @@ std::string SettingsFileText(const Settings& settings) {
     return writer.Text();
 }
 
+std::string LevelFileText(std::span<const LevelParams> levels) {
+    vb::Writer writer;
+    for (const LevelParams& level : levels) {
+        writer.Write(std::int32_t{level.BoardSize});
+        writer.Write(level.RevealTime);
+        writer.Write(level.MissReveal);
+        writer.Write(level.ChimneyCapacity);
+        writer.Write(std::int32_t{level.BonusEvery});
+        writer.Write(std::int32_t{level.PointsPerBall});
+        writer.Write(std::int32_t{level.MissPenalty});
+    }
+    return writer.Text();
+}
+
+std::string BackgroundListText(const Backgrounds& backgrounds) {
+    vb::Writer writer;
+    writer.Write(std::int32_t{backgrounds.BgCount});
+    for (int r = 0; r < backgrounds.BgCount; ++r) {
+        for (int column = 1; column <= 3; ++column) writer.Write(backgrounds.Cell(r, column));
+    }
+    return writer.Text();
+}
+
+std::string BallSetListText(std::span<const BallSet> sets) {
+    vb::Writer writer;
+    writer.Write(static_cast<std::int32_t>(sets.size()));
+    for (const BallSet& set : sets) {
+        writer.Write(set.BallSetFile);
+        writer.Write(set.BallSetMaskFile);
+        for (const vb::Variant* value :
+             {&set.SetColors, &set.SetFrames, &set.SetLayout, &set.SetBallW, &set.SetBallH}) {
+            writer.Write(*value);
+        }
+    }
+    return writer.Text();
+}
+
+Settings StartingSettings() {
+    Settings settings;
+    settings.SetIndex = 1;
+    settings.BrickCover = 1;
+    settings.BgIndex = 1;
+    settings.Difficulty = 1;
+    settings.FrameDelay = 15;
+    settings.ExplodeTime = 600;
+    settings.EndDelay = 3000;
+    settings.SoundOn = true;
+    return settings;
+}
+
+void WriteDefaultHighScore(HighScores& table, int k) {
+    static constexpr const char* kPodium[] = {"1st", "2nd", "3rd"};
+    table.HsScore(k) = 1100 - 100 * k;
+    table.HsTime(k) = "00:00";
+    table.HsMoves(k) = 10;
+    table.HsMatches(k) = 11 - k;
+    table.HsName(k) = k >= 1 && k <= 3 ? std::string(kPodium[k - 1]) : vb::Str(k) + "th";
+}
+
+HighScores DefaultHighScores() {
+    HighScores table;
+    for (int k = 1; k <= 10; ++k) WriteDefaultHighScore(table, k);
+    return table;
+}
+
 }  // namespace zv

@@ -180,7 +180,7 @@ void DifficultyLevel::GoBack_Click() {
 
 void DifficultyLevel::SetDiff() {
     SharedRecords& records = context_.records;
-    ReadLevelFile(context_.PathOf("\\Level.cfg"), records.settings.Difficulty, records.levelParams);
+    ReadLevelFile(context_.PathOf(kLevelFile), records.settings.Difficulty, records.levelParams);
 }
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/data_files.h"
 #include "frontend/full_screen.h"
 #include "frontend/hscore_screens.h"
 #include "platform/gdi/blit.h"
@@ -55,15 +56,6 @@ int Pixels(double twips, double twipsPerPixel) {
 }
 
 }  // namespace
-
-void WriteDefaultHighScore(HighScores& table, int k) {
-    static constexpr const char* kPodium[] = {"1st", "2nd", "3rd"};
-    table.HsScore(k) = 1100 - 100 * k;
-    table.HsTime(k) = "00:00";
-    table.HsMoves(k) = 10;
-    table.HsMatches(k) = 11 - k;
-    table.HsName(k) = k >= 1 && k <= 3 ? std::string(kPodium[k - 1]) : vb::Str(k) + "th";
-}
 
 Hscore::Hscore(GameContext& context, HscoreScreens& screens)
     : Form(context.app), context_(context), screens_(screens) {

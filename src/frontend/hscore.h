@@ -12,11 +12,6 @@ namespace zv {
 
 class HscoreScreens;
 
-/// @brief Writes row k (1 to 10) of the default table that the table screen's Reset restores:
-/// score 1100 - 100k, time "00:00", 10 moves, 11 - k matches, and last the name "1st", "2nd",
-/// "3rd", then " 4th" to " 10th" (with a leading space).
-void WriteDefaultHighScore(HighScores& table, int k);
-
 /// @brief The high-score table screen: the ten best results over the brick wall under the
 /// title, with "Ok" and "Reset" when opened from the main menu, "Play Again" and "Main Menu"
 /// after a game.

@@ -1,5 +1,6 @@
 #include "frontend/meniu_principal.h"
 
+#include <array>
 #include <string>
 
 #include "frontend/arrange_buttons.h"
@@ -55,8 +56,8 @@ void MeniuPrincipal::Form_Load() {
     // The sentinel that stops the name entry's search for a row.
     records.highScores.HsScore(0) = 999999999;
     // The saved high scores and settings.
-    ReadHighScoreFile(context_.PathOf("\\Zarvellion.hs"), records.highScores);
-    ReadSettingsFile(context_.PathOf("\\Zarvellion.cfg"), records.settings);
+    ReadHighScoreFile(context_.PathOf(kHighScoreFile), records.highScores);
+    ReadSettingsFile(context_.PathOf(kSettingsFile), records.settings);
     // The chosen brick cover on the play screen.
     const std::string cover =
         "\\Graphics\\Brick" + std::to_string(records.settings.BrickCover) + ".gif";
@@ -64,21 +65,20 @@ void MeniuPrincipal::Form_Load() {
     // The chosen level's record.
     screens_.Difficulty().SetDiff();
     // The background list, its sizes limited to the screen's.
-    ReadBackgroundList(context_.PathOf("\\Graphics\\Backgrounds\\Backgrounds.cfg"),
-                       app.ScreenWidthPixels(), app.ScreenHeightPixels(), records.backgrounds,
-                       records.settings);
+    ReadBackgroundList(context_.PathOf(kBackgroundList), app.ScreenWidthPixels(),
+                       app.ScreenHeightPixels(), records.backgrounds, records.settings);
     // The chosen background, composed into the scene at the first game.
     const std::string backgroundFile =
         records.backgrounds.Cell(records.settings.BgIndex - 1, 1).ToText();
     game.background.SetPicture(
-        LoadPicture(context_.PathOf("\\graphics\\backgrounds\\" + backgroundFile)));
+        LoadPicture(context_.PathOf(std::string(kBackgroundFolder) + backgroundFile)));
     records.flags.BgChanged = true;
     // The ball set in use, with the full paths of its picture and mask.
-    ReadBallSetList(context_.PathOf("\\Graphics\\sets\\Sets.cfg"), records.ballSet,
-                    records.settings);
+    ReadBallSetList(context_.PathOf(kBallSetList), records.ballSet, records.settings);
     BallSet& set = records.ballSet;
-    set.BallSetFile = context_.PathOf("\\graphics\\sets\\" + set.BallSetFile).string();
-    set.BallSetMaskFile = context_.PathOf("\\graphics\\sets\\" + set.BallSetMaskFile).string();
+    const std::string setFolder(kBallSetFolder);
+    set.BallSetFile = context_.PathOf(setFolder + set.BallSetFile).string();
+    set.BallSetMaskFile = context_.PathOf(setFolder + set.BallSetMaskFile).string();
 
     // From now on closing the window keeps what the player did, as "Exit" does: a game in
     // progress is dropped, a name entry still open leaves the table as it stands.
@@ -112,7 +112,7 @@ void MeniuPrincipal::Butoane_Click(int index) {
         case 4:
             context_.PlaySnd("buton");
             TheHelp.SetHelpCommand(kHelpForceFile);
-            TheHelp.SetHelpFile(context_.PathOf("\\Zarvellion.hlp"));
+            TheHelp.SetHelpFile(context_.PathOf(kHelpFile));
             TheHelp.ShowHelp();
             break;
         case 5:
@@ -131,8 +131,9 @@ void MeniuPrincipal::SaveData() {
     // before the settings file.
     const std::string table = HighScoreFileText(records.highScores);
     const std::string settings = SettingsFileText(records.settings);
-    vb::SaveFilesReplacing({{context_.PathOf("\\Zarvellion.hs"), table},
-                            {context_.PathOf("\\Zarvellion.cfg"), settings}});
+    static_assert(kSavedFiles == std::array{kHighScoreFile, kSettingsFile});
+    vb::SaveFilesReplacing(
+        {{context_.PathOf(kHighScoreFile), table}, {context_.PathOf(kSettingsFile), settings}});
 }
 
 }  // namespace zv

@@ -13,10 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "frontend/data_files.h"
 #include "platform/gdi/surface.h"
 #include "platform/help_viewer.h"
 #include "platform/picture.h"
@@ -358,6 +360,52 @@ TEST(HighScoreFileTest, HoldsTheDefaultTable) {
     }
 }
 
+// The files as the generator writes them, before any game: the build's folder of them.
+const fs::path kGenerated = kStamp.parent_path();
+
+// One layout for the generator and the game: the starting settings and table are the game's
+// own, written by its writers, and the level file and the lists read back through the game's
+// readers and written again by its writers give the same bytes.
+TEST(StartingFilesTest, AreWhatTheGamesOwnWritersWrite) {
+    EXPECT_EQ(ReadBytes(kGenerated / kSettingsFile), SettingsFileText(StartingSettings()));
+    EXPECT_EQ(ReadBytes(kGenerated / kHighScoreFile), HighScoreFileText(DefaultHighScores()));
+
+    const fs::path levelFile = kGenerated / kLevelFile;
+    std::vector<LevelParams> levels(ReadAllValues(levelFile).size() / 7);
+    ASSERT_GE(levels.size(), 4u);
+    for (std::size_t k = 1; k <= levels.size(); ++k) {
+        zv::ReadLevelFile(levelFile, static_cast<int>(k), levels[k - 1]);
+    }
+    EXPECT_EQ(ReadBytes(levelFile), LevelFileText(levels));
+
+    const fs::path backgroundList = kGenerated / kBackgroundList;
+    Settings settings = StartingSettings();
+    Backgrounds backgrounds;
+    zv::ReadBackgroundList(backgroundList, 1e9, 1e9, backgrounds, settings);
+    EXPECT_EQ(ReadBytes(backgroundList), BackgroundListText(backgrounds));
+
+    const fs::path ballSetList = kGenerated / kBallSetList;
+    std::vector<BallSet> sets(1);
+    zv::ReadBallSetList(ballSetList, sets[0], settings);
+    sets.resize(static_cast<std::size_t>(sets[0].SetCount));
+    for (std::size_t s = 1; s <= sets.size(); ++s) {
+        settings.SetIndex = static_cast<int>(s);
+        zv::ReadBallSetList(ballSetList, sets[s - 1], settings);
+    }
+    EXPECT_EQ(ReadBytes(ballSetList), BallSetListText(sets));
+}
+
+// The build keeps, in the program folder and an installation, exactly the files the game saves.
+TEST(StartingFilesTest, TheBuildKeepsTheFilesTheGameSaves) {
+    std::vector<std::string> kept;
+    std::istringstream list(ZV_SAVED_FILES);
+    for (std::string file; list >> file;) kept.push_back(file);
+    std::vector<std::string> saved(kSavedFiles.begin(), kSavedFiles.end());
+    std::sort(kept.begin(), kept.end());
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ(kept, saved);
+}
+
 // The limits of the play screen's data model: BoardSize 2 to 21, ChimneyCapacity 1 to 51,
 // BonusEvery at least 1, the 16-bit and 32-bit fields in range, and the score of a cleared
 // board within the 16-bit Score.
@@ -595,7 +643,7 @@ protected:
 
 // The files the game itself saves into its folder: the settings and the high-score table.
 bool SavedByTheGame(const fs::path& file) {
-    return file == "Zarvellion.cfg" || file == "Zarvellion.hs";
+    return std::find(kSavedFiles.begin(), kSavedFiles.end(), file.string()) != kSavedFiles.end();
 }
 
 // One more run of the generator writes the bytes of the folder the build wrote with it. The

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/data_files.h"
 #include "frontend/frm_hscore.h"
 #include "golden/golden.h"
 #include "platform/backend/key_codes.h"

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/vb/datafile.h"
+#include "frontend/data_files.h"
 
 namespace zv::assetgen {
 
@@ -756,18 +756,21 @@ const std::array<Background, 6> kBackgrounds = {{
 }  // namespace
 
 void WriteBackgrounds(Output& out) {
-    vb::Writer list;
-    list.Write(static_cast<std::int32_t>(kBackgrounds.size()));
+    static_assert(kBackgrounds.size() <= Backgrounds::kRows);
+    Backgrounds list;
+    list.BgCount = static_cast<std::int16_t>(kBackgrounds.size());
+    int row = 0;
     for (const Background& background : kBackgrounds) {
         Canvas canvas(background.width, background.height);
         background.paint(canvas);
         gdi::OwnedSurface picture = canvas.ToSurface();
-        out.Jpeg("Graphics/Backgrounds/" + std::string(background.file), picture.View(), 90);
-        list.Write(background.file);
-        list.Write(static_cast<std::int32_t>(background.width));
-        list.Write(static_cast<std::int32_t>(background.height));
+        out.Jpeg(std::string(kBackgroundFolder) + std::string(background.file), picture.View(), 90);
+        list.Cell(row, 1) = background.file;
+        list.Cell(row, 2) = background.width;
+        list.Cell(row, 3) = background.height;
+        ++row;
     }
-    out.Text("Graphics/Backgrounds/Backgrounds.cfg", list.Text());
+    out.Text(kBackgroundList, BackgroundListText(list));
 }
 
 }  // namespace zv::assetgen

@@ -1,11 +1,12 @@
 // The data files the program starts with: settings, the default high-score table, the four
 // difficulty levels, and the help file.
 #include <array>
-#include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/vb/datafile.h"
+#include "frontend/data_files.h"
 #include "platform/vb/numbers.h"
 #include "tools/assetgen/assets.h"
 
@@ -41,47 +42,19 @@ int BallsOnBoard(int boardSize) {
     return boardSize * (boardSize - 1) - (boardSize - 1) / 2;
 }
 
-std::string SettingsFile() {
-    vb::Writer w;
-    w.Write(1);     // SetIndex: the first ball set
-    w.Write(1);     // BrickCover
-    w.Write(1);     // BgIndex
-    w.Write(1);     // Difficulty: Easy
-    w.Write(15);    // FrameDelay, ms
-    w.Write(600);   // ExplodeTime, ms
-    w.Write(3000);  // EndDelay, ms
-    w.Write(true);  // SoundOn
-    return w.Text();
-}
-
-// The table that "Reset" restores: 1st to 3rd, then " 4th" to " 10th" with a leading space.
-std::string HighScoreFile() {
-    vb::Writer w;
-    for (int k = 1; k <= 10; ++k) {
-        static constexpr std::array<std::string_view, 3> kPodium{"1st", "2nd", "3rd"};
-        const std::string name = k <= 3 ? std::string(kPodium[static_cast<std::size_t>(k - 1)])
-                                        : " " + std::to_string(k) + "th";
-        w.Write(name);
-        w.Write(1100 - 100 * k);
-        w.Write("00:00");
-        w.Write(10);
-        w.Write(11 - k);
-    }
-    return w.Text();
-}
-
 std::string LevelFile() {
-    vb::Writer w;
+    std::vector<LevelParams> records;
     for (const Level& level : kLevels) {
-        w.Write(level.boardSize);
-        w.Write(level.revealTime);
-        w.Write(level.missReveal);
-        w.Write(level.chimneyCapacity);
-        w.Write(level.bonusEvery);
-        w.Write(level.pointsPerBall);
-        w.Write(level.missPenalty);
+        LevelParams& record = records.emplace_back();
+        record.BoardSize = static_cast<std::int16_t>(level.boardSize);
+        record.RevealTime = level.revealTime;
+        record.MissReveal = level.missReveal;
+        record.ChimneyCapacity = level.chimneyCapacity;
+        record.BonusEvery = static_cast<std::int16_t>(level.bonusEvery);
+        record.PointsPerBall = static_cast<std::int16_t>(level.pointsPerBall);
+        record.MissPenalty = static_cast<std::int16_t>(level.missPenalty);
     }
-    return w.Text();
+    return LevelFileText(records);
 }
 
 // Milliseconds as seconds for reading: 5000 -> "5 seconds", 1500 -> "1.5 seconds".
@@ -194,10 +167,10 @@ std::string HelpFile() {
 }  // namespace
 
 void WriteDataFiles(Output& out) {
-    out.Text("Zarvellion.cfg", SettingsFile());
-    out.Text("Zarvellion.hs", HighScoreFile());
-    out.Text("Level.cfg", LevelFile());
-    out.Text("Zarvellion.hlp", HelpFile());
+    out.Text(kSettingsFile, SettingsFileText(StartingSettings()));
+    out.Text(kHighScoreFile, HighScoreFileText(DefaultHighScores()));
+    out.Text(kLevelFile, LevelFile());
+    out.Text(kHelpFile, HelpFile());
 }
 
 }  // namespace zv::assetgen

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vb/datafile.h"
+#include "frontend/data_files.h"
 #include "tools/assetgen/assets.h"
 
 namespace zv::assetgen {
@@ -61,18 +61,18 @@ void WritePair(Output& out, const std::string& picture, const std::string& mask,
 // The ball-set list: the count, then per set its picture and mask file names (in the sets
 // folder), colours, frames, layout and the size of one ball image.
 std::string SetsList(const std::vector<BallSet>& sets) {
-    vb::Writer writer;
-    writer.Write(static_cast<std::int32_t>(sets.size()));
+    std::vector<zv::BallSet> records;
     for (const BallSet& set : sets) {
-        writer.Write(set.name + ".png");
-        writer.Write(set.name + "_mask.png");
-        writer.Write(set.colors);
-        writer.Write(set.frames);
-        writer.Write(set.layout);
-        writer.Write(set.ballW);
-        writer.Write(set.ballH);
+        zv::BallSet& record = records.emplace_back();
+        record.BallSetFile = set.name + ".png";
+        record.BallSetMaskFile = set.name + "_mask.png";
+        record.SetColors = set.colors;
+        record.SetFrames = set.frames;
+        record.SetLayout = set.layout;
+        record.SetBallW = set.ballW;
+        record.SetBallH = set.ballH;
     }
-    return writer.Text();
+    return BallSetListText(records);
 }
 
 }  // namespace
@@ -82,11 +82,11 @@ void WriteSprites(Output& out) {
     sets.push_back(sprites::MakeClassicSet());
     sets.push_back(sprites::MakeShimmerSet());
     sets.push_back(sprites::MakeGemSet());
+    const std::string folder(kBallSetFolder);
     for (BallSet& set : sets) {
-        WritePair(out, "Graphics/sets/" + set.name + ".png",
-                  "Graphics/sets/" + set.name + "_mask.png", set.sheet);
+        WritePair(out, folder + set.name + ".png", folder + set.name + "_mask.png", set.sheet);
     }
-    out.Text("Graphics/sets/Sets.cfg", SetsList(sets));
+    out.Text(kBallSetList, SetsList(sets));
     // The play form's design holds the first set as its default ball set.
     WritePair(out, "Pictures/balls.png", "Pictures/balls_mask.png", sets.front().sheet);
 
