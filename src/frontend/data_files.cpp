@@ -7,6 +7,24 @@
 
 namespace zv {
 
+namespace {
+
+// A value of variable kind as the number the game will take it for. A value that does not
+// convert fails here, naming its file, rather than in the middle of a game.
+double NumberIn(const vb::Variant& value, const std::filesystem::path& file) {
+    try {
+        return value.ToNumber();
+    } catch (const vb::RuntimeError& error) {
+        throw vb::RuntimeError(error.Number(), file.string());
+    }
+}
+
+void RequireNumber(const vb::Variant& value, const std::filesystem::path& file) {
+    NumberIn(value, file);
+}
+
+}  // namespace
+
 void ReadHighScoreFile(const std::filesystem::path& file, HighScores& table) {
     vb::Reader reader = vb::Reader::Open(file);
     for (int k = 1; k <= 10; ++k) {
@@ -15,18 +33,22 @@ void ReadHighScoreFile(const std::filesystem::path& file, HighScores& table) {
         table.HsTime(k) = reader.ReadVariant();
         table.HsMoves(k) = reader.ReadVariant();
         table.HsMatches(k) = reader.ReadVariant();
+        // Names, times, moves and matches are only shown; scores are compared.
+        RequireNumber(table.HsScore(k), file);
     }
 }
 
 void ReadSettingsFile(const std::filesystem::path& file, Settings& settings) {
     vb::Reader reader = vb::Reader::Open(file);
     settings.SetIndex = reader.ReadVariant();
+    RequireNumber(settings.SetIndex, file);
     settings.BrickCover = reader.ReadLong();
     settings.BgIndex = reader.ReadInteger();
     settings.Difficulty = reader.ReadInteger();
     settings.FrameDelay = reader.ReadInteger();
     settings.ExplodeTime = reader.ReadLong();
     settings.EndDelay = reader.ReadVariant();
+    RequireNumber(settings.EndDelay, file);
     settings.SoundOn = reader.ReadBoolean();
 }
 
@@ -41,13 +63,15 @@ void ReadLevelFile(const std::filesystem::path& file, int difficulty, LevelParam
         level.PointsPerBall = reader.ReadInteger();
         level.MissPenalty = reader.ReadInteger();
     }
+    // Only the record that stays is played with: the records before it may hold anything.
+    if (difficulty >= 1) RequireNumber(level.RevealTime, file);
 }
 
 namespace {
 // A size of the list lowered to the screen's when its whole part is larger, as a
 // single-precision number.
-void LowerToScreen(vb::Variant& size, double screenPixels) {
-    if (vb::Int(size.ToNumber()) > screenPixels)
+void LowerToScreen(vb::Variant& size, double screenPixels, const std::filesystem::path& file) {
+    if (vb::Int(NumberIn(size, file)) > screenPixels)
         size = static_cast<double>(static_cast<float>(screenPixels));
 }
 }  // namespace
@@ -67,8 +91,8 @@ void ReadBackgroundList(const std::filesystem::path& file, double screenWidthPix
         name = reader.ReadVariant();
         width = reader.ReadVariant();
         height = reader.ReadVariant();
-        LowerToScreen(width, screenWidthPixels);
-        LowerToScreen(height, screenHeightPixels);
+        LowerToScreen(width, screenWidthPixels, file);
+        LowerToScreen(height, screenHeightPixels, file);
     }
 }
 
@@ -85,6 +109,13 @@ void ReadBallSetList(const std::filesystem::path& file, BallSet& ballSet, Settin
         ballSet.SetLayout = reader.ReadVariant();
         ballSet.SetBallW = reader.ReadVariant();
         ballSet.SetBallH = reader.ReadVariant();
+    }
+    // Only the set that stays is played with: the records before it may hold anything.
+    if (records >= 1) {
+        for (const vb::Variant* value : {&ballSet.SetColors, &ballSet.SetFrames, &ballSet.SetLayout,
+                                         &ballSet.SetBallW, &ballSet.SetBallH}) {
+            RequireNumber(*value, file);
+        }
     }
 }
 

@@ -15,7 +15,9 @@
 //
 // Every malformed file ends in the run-time error the reader raises (53 missing, 62 too few
 // values, 6 out of range, 13 not a number, 75 not an ordinary file or larger than any the game
-// writes), naming the file.
+// writes), naming the file. A value of variable kind that the game later takes as a number is
+// checked as it is read: one that does not convert is the error the conversion would raise
+// later (13, or 6 for a number too large), naming the file, before any game is played.
 namespace zv {
 
 // The data files and the help file, by their paths below the program folder ('/' between the
@@ -32,19 +34,23 @@ inline constexpr std::string_view kBallSetFolder = "Graphics/sets/";
 /// The files the game writes, at exit, in the order it writes them; it writes no other.
 inline constexpr std::array<std::string_view, 2> kSavedFiles{kHighScoreFile, kSettingsFile};
 
-/// The ten rows of the high-score file into HsName..HsMatches(1..10).
+/// The ten rows of the high-score file into HsName..HsMatches(1..10). Each HsScore must convert
+/// to a number: the table's order and the name entry compare them.
 void ReadHighScoreFile(const std::filesystem::path& file, HighScores& table);
-/// The eight values of the settings file, in file order.
+/// The eight values of the settings file, in file order. SetIndex and EndDelay must convert to
+/// numbers.
 void ReadSettingsFile(const std::filesystem::path& file, Settings& settings);
-/// Records 1 to `difficulty` of the level file; the last one read stays in `level`.
+/// Records 1 to `difficulty` of the level file; the last one read stays in `level`, and its
+/// RevealTime must convert to a number.
 void ReadLevelFile(const std::filesystem::path& file, int difficulty, LevelParams& level);
 /// The background list: BgCount, then the rows. BgIndex is lowered to BgCount when larger; a
-/// width or height whose whole part exceeds the screen's size in pixels is lowered to it. A
-/// count above 9 is error 9 at the tenth row.
+/// width or height whose whole part exceeds the screen's size in pixels is lowered to it (every
+/// width and height must convert to a number). A count above 9 is error 9 at the tenth row.
 void ReadBackgroundList(const std::filesystem::path& file, double screenWidthPixels,
                         double screenHeightPixels, Backgrounds& backgrounds, Settings& settings);
 /// The ball-set list: SetCount, then records 1 to SetIndex (SetIndex lowered to SetCount when
-/// larger), so that record SetIndex stays in `ballSet`. File names are left as written.
+/// larger), so that record SetIndex stays in `ballSet`; its five numbers must convert to
+/// numbers. File names are left as written.
 void ReadBallSetList(const std::filesystem::path& file, BallSet& ballSet, Settings& settings);
 
 /// The text of the high-score file: rows 1 to 10, five values each, one per line.

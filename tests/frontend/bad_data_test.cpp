@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "frontend/data_files.h"
 #include "frontend/frm_hscore.h"
 #include "frontend/game_screens.h"
 #include "frontend/meniu_principal.h"
@@ -71,17 +72,17 @@ public:
             Picture(std::string("Pictures/") + picture, 4, 4);
         }
         Picture("Graphics/Brick1.gif", 100, 52);
-        Lines("Zarvellion.cfg", {"1", "1", "1", "1", "15", "600", "3000", "#FALSE#"});
+        Lines(std::string(kSettingsFile), {"1", "1", "1", "1", "15", "600", "3000", "#FALSE#"});
         std::vector<std::string> table;
         for (int k = 1; k <= 10; ++k) {
             table.insert(table.end(), {"\"Player " + std::to_string(k) + "\"",
                                        std::to_string(1100 - 100 * k), "\"00:00\"", "10", "5"});
         }
-        Lines("Zarvellion.hs", table);
-        Lines("Level.cfg", {"6", "300", "1500", "12", "3", "10", "5"});
-        Lines("Graphics/Backgrounds/Backgrounds.cfg", {"1", "\"bg1.jpg\"", "800", "600"});
+        Lines(std::string(kHighScoreFile), table);
+        Lines(std::string(kLevelFile), {"6", "300", "1500", "12", "3", "10", "5"});
+        Lines(std::string(kBackgroundList), {"1", "\"bg1.jpg\"", "800", "600"});
         Picture("Graphics/Backgrounds/bg1.jpg", 80, 60);
-        Lines("Graphics/sets/Sets.cfg",
+        Lines(std::string(kBallSetList),
               {"1", "\"a.png\"", "\"a_mask.png\"", "2", "1", "0", "63", "63"});
         Picture("Graphics/sets/a.png", 126, 63);
         Picture("Graphics/sets/a_mask.png", 126, 63);
@@ -354,11 +355,11 @@ TEST_P(BadDataTest, EndsWithItsNamedErrorAndWritesNothing) {
     EXPECT_EQ(folder.Snapshot(), before) << "nothing is written";
 }
 
-const char* const kSettings = "Zarvellion.cfg";
-const char* const kScores = "Zarvellion.hs";
-const char* const kLevels = "Level.cfg";
-const char* const kBackgrounds = "Graphics/Backgrounds/Backgrounds.cfg";
-const char* const kSets = "Graphics/sets/Sets.cfg";
+const std::string kSettings(kSettingsFile);
+const std::string kScores(kHighScoreFile);
+const std::string kLevels(kLevelFile);
+const std::string kBackgrounds(kBackgroundList);
+const std::string kSets(kBallSetList);
 
 // Files that are no ordinary files, or far too large: refused before they are read, each
 // naming the file; a folder in a data file's place stays "File not found".
@@ -396,6 +397,40 @@ INSTANTIATE_TEST_SUITE_P(
         BadDataCase{"background_dev_zero",
                     [](ProgramFolder& f) { f.Link("Graphics/Backgrounds/bg1.jpg", "/dev/zero"); },
                     false, vb::ErrorNumber::PathFileAccessError, "/bg1.jpg"}),
+    [](const testing::TestParamInfo<BadDataCase>& param) { return std::string(param.param.name); });
+
+// Values of variable kind that the game takes as numbers but that are no numbers: the start-up
+// stops at the file, naming it, before a game could be played and lost with everything the
+// session changed. Values only shown, and records not in force, are read as they stand (see the
+// start-up tests).
+constexpr int kEndDelayLine = 6;           // Zarvellion.cfg
+constexpr int kLastScoreLine = 5 * 9 + 1;  // Zarvellion.hs, row 10's score
+
+BadDataCase NotANumber(const char* name, const std::string& file, int line, const char* value,
+                       const char* named, vb::ErrorNumber error = vb::ErrorNumber::TypeMismatch) {
+    return {name, [file, line, value](ProgramFolder& f) { f.SetValue(file, line, value); }, false,
+            error, named};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotANumber, BadDataTest,
+    testing::Values(
+        NotANumber("first_score_word", kScores, 1, "lots", "/Zarvellion.hs"),
+        NotANumber("last_score_quoted_word", kScores, kLastScoreLine, "\"many\"", "/Zarvellion.hs"),
+        NotANumber("last_score_quoted_1e999", kScores, kLastScoreLine, "\"1E999\"",
+                   "/Zarvellion.hs", vb::ErrorNumber::Overflow),
+        NotANumber("set_index_word", kSettings, 0, "first", "/Zarvellion.cfg"),
+        NotANumber("end_delay_quoted_word", kSettings, kEndDelayLine, "\"soon\"",
+                   "/Zarvellion.cfg"),
+        NotANumber("reveal_time_word", kLevels, 1, "long", "/Level.cfg"),
+        NotANumber("background_width_word", kBackgrounds, 2, "wide", "/Backgrounds.cfg"),
+        NotANumber("background_height_quoted_word", kBackgrounds, 3, "\"tall\"",
+                   "/Backgrounds.cfg"),
+        NotANumber("set_colors_word", kSets, kSetColorsLine, "seven", "/Sets.cfg"),
+        NotANumber("set_frames_word", kSets, kSetFramesLine, "\"one\"", "/Sets.cfg"),
+        NotANumber("set_layout_word", kSets, kSetFramesLine + 1, "rows", "/Sets.cfg"),
+        NotANumber("set_ball_w_word", kSets, kSetBallWLine, "wide", "/Sets.cfg"),
+        NotANumber("set_ball_h_word", kSets, kSetBallWLine + 1, "tall", "/Sets.cfg")),
     [](const testing::TestParamInfo<BadDataCase>& param) { return std::string(param.param.name); });
 
 // Values read as they stand, which fail once a game is played: where they fail.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/data_files.h"
 #include "frontend/difficulty_level.h"
 #include "frontend/game_screens.h"
 #include "frontend/meniu_principal.h"
@@ -38,17 +39,17 @@ public:
         for (int n = 1; n <= 6; ++n)
             Picture("Graphics/Brick" + std::to_string(n) + ".gif", 100 + n, 52);
         Settings(1, 1, 1, 1);
-        Lines("Zarvellion.hs", DefaultTable());
-        Lines("Level.cfg", {"6",  "5000",  "1500", "12", "3", "10", "5",   //
-                            "8",  "6000",  "1200", "10", "4", "10", "10",  //
-                            "11", "8000",  "800",  "9",  "5", "10", "15",  //
-                            "14", "10000", "500",  "8",  "6", "10", "20"});
+        Lines(std::string(kHighScoreFile), DefaultTable());
+        Lines(std::string(kLevelFile), {"6",  "5000",  "1500", "12", "3", "10", "5",   //
+                                        "8",  "6000",  "1200", "10", "4", "10", "10",  //
+                                        "11", "8000",  "800",  "9",  "5", "10", "15",  //
+                                        "14", "10000", "500",  "8",  "6", "10", "20"});
         Backgrounds({{"bg1.jpg", 800, 600}, {"bg2.jpg", 640, 480}});
         Sets({{"a.png", "a_mask.png", 7, 1, 0, 63, 63}, {"b.png", "b_mask.png", 8, 4, 0, 63, 63}});
     }
 
     void Settings(int setIndex, int brickCover, int bgIndex, int difficulty) {
-        Lines("Zarvellion.cfg",
+        Lines(std::string(kSettingsFile),
               {std::to_string(setIndex), std::to_string(brickCover), std::to_string(bgIndex),
                std::to_string(difficulty), "15", "600", "3000", "#TRUE#"});
     }
@@ -66,10 +67,10 @@ public:
             h << b.height;
             lines.push_back(w.str());
             lines.push_back(h.str());
-            Picture("Graphics/Backgrounds/" + b.file, static_cast<int>(b.width) / 10,
+            Picture(std::string(kBackgroundFolder) + b.file, static_cast<int>(b.width) / 10,
                     static_cast<int>(b.height) / 10);
         }
-        Lines("Graphics/Backgrounds/Backgrounds.cfg", lines);
+        Lines(std::string(kBackgroundList), lines);
     }
     struct Set {
         std::string picture;
@@ -87,7 +88,7 @@ public:
                 lines.push_back(v);
             }
         }
-        Lines("Graphics/sets/Sets.cfg", lines);
+        Lines(std::string(kBallSetList), lines);
     }
     static std::vector<std::string> DefaultTable() {
         std::vector<std::string> lines;
@@ -267,6 +268,44 @@ TEST(StartupTest, TheTableReadsBackUnchangedAfterExitANameWithACommaIncluded) {
     EXPECT_FALSE(again.Records().settings.SoundOn);
 }
 
+// Values of variable kind that the game takes as numbers convert, as the run time converts
+// them, and are read as they stand, kind and all; values that are only shown (names, times,
+// moves, matches) may be any text; and only the level and the ball set in force are played
+// with, so the records before them may hold anything.
+TEST(StartupTest, ValuesThatConvertOrAreOnlyShownAreReadAsTheyStand) {
+    ProgramFolder folder("read_as_they_stand");
+    std::vector<std::string> table = ProgramFolder::DefaultTable();
+    table[0] = "123";         // a name that is a number
+    table[46] = "\" 100 \"";  // row 10's score, as a quoted number
+    table[47] = "12:34";      // a time without quotes
+    table[48] = "many";       // moves, only shown
+    table[49] = "\"\"";       // matches, an empty text
+    folder.Lines(std::string(kHighScoreFile), table);
+    folder.Lines(std::string(kSettingsFile),
+                 {"\"2\"", "1", "1", "2", "15", "600", "#FALSE#", "#TRUE#"});
+    folder.Lines(std::string(kLevelFile), {"6", "\"soon\"", "1500", "12", "3", "10", "5",  //
+                                           "8", "6000", "1200", "10", "4", "10", "10"});
+    folder.Lines(std::string(kBallSetList),
+                 {"2", "\"a.png\"", "\"a_mask.png\"", "lots", "1", "0", "63", "63",  //
+                  "\"b.png\"", "\"b_mask.png\"", "8", "4", "0", "63", "63"});
+    const auto before = folder.Snapshot();
+    {
+        Startup program(folder);
+        program.Load();
+        const SharedRecords& r = program.Records();
+        EXPECT_EQ(r.highScores.HsName(1), vb::Variant(123));
+        EXPECT_EQ(r.highScores.HsScore(10), vb::Variant(" 100 "));
+        EXPECT_EQ(r.highScores.HsTime(10), vb::Variant("12:34"));
+        EXPECT_EQ(r.highScores.HsMoves(10), vb::Variant("many"));
+        EXPECT_EQ(r.highScores.HsMatches(10), vb::Variant(""));
+        EXPECT_EQ(r.settings.SetIndex, vb::Variant("2"));
+        EXPECT_EQ(r.settings.EndDelay, vb::Variant(false));
+        EXPECT_EQ(r.levelParams.RevealTime, vb::Variant(6000));
+        EXPECT_EQ(r.ballSet.SetColors, vb::Variant(8));
+    }
+    EXPECT_EQ(folder.Snapshot(), before);
+}
+
 struct FailureCase {
     const char* name;
     std::function<void(ProgramFolder&)> spoil;
@@ -301,13 +340,13 @@ INSTANTIATE_TEST_SUITE_P(
     Files, StartupFailureTest,
     testing::Values(
         FailureCase{"missing_settings",
-                    [](ProgramFolder& f) { fs::remove(f.Root() / "Zarvellion.cfg"); },
+                    [](ProgramFolder& f) { fs::remove(f.Root() / kSettingsFile); },
                     vb::ErrorNumber::FileNotFound, "Zarvellion.cfg"},
         FailureCase{"short_table",
                     [](ProgramFolder& f) {
                         auto lines = ProgramFolder::DefaultTable();
                         lines.pop_back();  // 49 values
-                        f.Lines("Zarvellion.hs", lines);
+                        f.Lines(std::string(kHighScoreFile), lines);
                     },
                     vb::ErrorNumber::InputPastEndOfFile, "Zarvellion.hs"},
         FailureCase{"no_backgrounds", [](ProgramFolder& f) { f.Backgrounds({}); },
@@ -326,25 +365,25 @@ INSTANTIATE_TEST_SUITE_P(
                         for (int k = 1; k <= 9; ++k) {
                             lines.insert(lines.end(), {"\"bg1.jpg\"", "800", "600"});
                         }
-                        f.Lines("Graphics/Backgrounds/Backgrounds.cfg", lines);
+                        f.Lines(std::string(kBackgroundList), lines);
                     },
                     vb::ErrorNumber::SubscriptOutOfRange, ""},
         FailureCase{"difficulty_beyond_levels", [](ProgramFolder& f) { f.Settings(1, 1, 1, 5); },
                     vb::ErrorNumber::InputPastEndOfFile, "Level.cfg"},
-        FailureCase{
-            "overflowing_frame_delay",
-            [](ProgramFolder& f) {
-                f.Lines("Zarvellion.cfg", {"1", "1", "1", "1", "40000", "600", "3000", "#TRUE#"});
-            },
-            vb::ErrorNumber::Overflow, "Zarvellion.cfg"},
+        FailureCase{"overflowing_frame_delay",
+                    [](ProgramFolder& f) {
+                        f.Lines(std::string(kSettingsFile),
+                                {"1", "1", "1", "1", "40000", "600", "3000", "#TRUE#"});
+                    },
+                    vb::ErrorNumber::Overflow, "Zarvellion.cfg"},
         FailureCase{"missing_cover", [](ProgramFolder& f) { f.Settings(1, 9, 1, 1); },
                     vb::ErrorNumber::FileNotFound, "Brick9.gif"},
-        FailureCase{
-            "background_no_picture",
-            [](ProgramFolder& f) { f.Text("Graphics/Backgrounds/bg1.jpg", "not a picture"); },
-            vb::ErrorNumber::InvalidPicture, "bg1.jpg"},
-        FailureCase{"missing_sets",
-                    [](ProgramFolder& f) { fs::remove(f.Root() / "Graphics/sets/Sets.cfg"); },
+        FailureCase{"background_no_picture",
+                    [](ProgramFolder& f) {
+                        f.Text(std::string(kBackgroundFolder) + "bg1.jpg", "not a picture");
+                    },
+                    vb::ErrorNumber::InvalidPicture, "bg1.jpg"},
+        FailureCase{"missing_sets", [](ProgramFolder& f) { fs::remove(f.Root() / kBallSetList); },
                     vb::ErrorNumber::FileNotFound, "Sets.cfg"}),
     [](const testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
 
