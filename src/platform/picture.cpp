@@ -228,20 +228,17 @@ std::optional<PictureHeader> ReadHeader(std::span<const std::uint8_t> b) {
 }  // namespace
 
 gdi::OwnedSurface LoadPicture(const std::filesystem::path& path) {
-    // Only an ordinary file is read, never waited on: a named pipe or a device is error 75. A
-    // file larger than the decoder takes is no picture it can load, and is not read.
+    // Only an ordinary file is read, never waited on, and a file that cannot be read is the
+    // error any file of the program would be (a named pipe, a device or a file this user may
+    // not read is error 75). A file larger than the decoder takes is no picture it can load,
+    // and is not read.
     std::string bytes;
-    switch (vb::ReadOrdinaryFile(path, std::numeric_limits<int>::max(), bytes)) {
-        case vb::FileRead::Read:
-            break;
-        case vb::FileRead::NotRegular:
-            throw vb::RuntimeError(vb::ErrorNumber::PathFileAccessError, path.string());
-        case vb::FileRead::TooLarge:
-            throw vb::RuntimeError(vb::ErrorNumber::InvalidPicture, path.string());
-        case vb::FileRead::Missing:
-        case vb::FileRead::Directory:
-        case vb::FileRead::Failed:
-            throw vb::RuntimeError(vb::ErrorNumber::FileNotFound, path.string());
+    const vb::FileRead result = vb::ReadOrdinaryFile(path, std::numeric_limits<int>::max(), bytes);
+    if (result == vb::FileRead::TooLarge) {
+        throw vb::RuntimeError(vb::ErrorNumber::InvalidPicture, path.string());
+    }
+    if (result != vb::FileRead::Read) {
+        throw vb::RuntimeError(vb::ReadFailureError(result), path.string());
     }
     return LoadPictureFromMemory(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),

@@ -17,8 +17,10 @@ inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{8192} * 8192;
 
 /// @brief Loads a BMP, GIF, JPEG or PNG picture, recognised by its content, not its name.
 ///
-/// A missing file is error 53 (File not found); a file that is no picture of these kinds, or one
-/// larger than the loader accepts, is error 481 (Invalid picture). Both errors name the file.
+/// A file that cannot be read is the error vb::ReadFailureError gives (53 File not found for a
+/// missing file, 75 Path/File access error for one this user may not read, a named pipe or a
+/// device); a file that is no picture of these kinds, or one larger than the loader accepts, is
+/// error 481 (Invalid picture). Every error names the file.
 gdi::OwnedSurface LoadPicture(const std::filesystem::path& path);
 
 /// @brief Loads a picture from the bytes of a file, as LoadPicture does after reading the file.

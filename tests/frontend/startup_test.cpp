@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/data_files.h"
@@ -304,6 +305,41 @@ TEST(StartupTest, ValuesThatConvertOrAreOnlyShownAreReadAsTheyStand) {
         EXPECT_EQ(r.ballSet.SetColors, vb::Variant(8));
     }
     EXPECT_EQ(folder.Snapshot(), before);
+}
+
+// A UTF-8 byte-order mark, which some editors write at the start of a file, is skipped in every
+// data file alike: each reads as it does without one.
+TEST(StartupTest, AByteOrderMarkAtTheStartOfAnyDataFileIsSkipped) {
+    // Everything read, as the game's writers put it.
+    const auto contents = [](const ProgramFolder& folder) {
+        Startup program(folder);
+        program.Load();
+        const SharedRecords& r = program.Records();
+        const LevelParams level[] = {r.levelParams};
+        BallSet set[] = {r.ballSet};  // its files by name: the folders differ
+        set[0].BallSetFile = fs::path(set[0].BallSetFile).filename().string();
+        set[0].BallSetMaskFile = fs::path(set[0].BallSetMaskFile).filename().string();
+        return SettingsFileText(r.settings) + HighScoreFileText(r.highScores) +
+               LevelFileText(level) + BackgroundListText(r.backgrounds) + BallSetListText(set);
+    };
+    ProgramFolder plain("byte_order_mark_none");
+    plain.Settings(2, 1, 2, 2);  // values that show: the second set, background and level
+    const std::string expected = contents(plain);
+    for (const std::string_view file :
+         {kSettingsFile, kHighScoreFile, kLevelFile, kBackgroundList, kBallSetList}) {
+        SCOPED_TRACE(file);
+        ProgramFolder folder("byte_order_mark_" + fs::path(file).stem().string());
+        folder.Settings(2, 1, 2, 2);
+        const fs::path path = folder.Root() / file;
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        in.close();
+        folder.Text(std::string(file), "\xEF\xBB\xBF" + text.str());
+        std::string read;
+        ASSERT_NO_THROW(read = contents(folder));
+        EXPECT_EQ(read, expected);
+    }
 }
 
 struct FailureCase {

@@ -1,7 +1,9 @@
 #include "platform/picture.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -146,6 +148,53 @@ TEST(PictureTest, ANamedPipeOrADeviceIsError75) {
         EXPECT_EQ(LoadError(path), vb::ErrorNumber::PathFileAccessError);
     }
     ::alarm(0);
+}
+
+// The error LoadPicture raises for path as a user without privileges, so that permissions
+// apply: in a child process with the user and group id 65534 (nobody) when the test runs as
+// root, as CI does, and directly otherwise. 0 for none; 254 when the error names another file.
+int LoadErrorAsUnprivilegedUser(const fs::path& path) {
+    const auto errorOf = [&path] {
+        try {
+            LoadPicture(path);
+            return 0;
+        } catch (const vb::RuntimeError& e) {
+            return e.File() == path.string() ? e.Code() : 254;
+        }
+    };
+    if (::geteuid() != 0) return errorOf();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr id_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            ::_exit(255);
+        }
+        ::_exit(errorOf());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A picture that is there but that this user may not read is error 75 naming it, as a data
+// file would be, not "File not found"; one in a folder this user may not enter as well.
+TEST(PictureTest, APictureThisUserMayNotReadIsError75) {
+    const fs::path dir = fs::path(ZV_TEST_OUTPUT) / "picture_test" / "unreadable";
+    fs::create_directories(dir);
+    const fs::path locked = dir / "locked.png";
+    fs::copy_file(kFixtures / "pixels.png", locked, fs::copy_options::overwrite_existing);
+    fs::permissions(locked, fs::perms::none);
+    const fs::path closed = dir / "closed";
+    fs::create_directories(closed);
+    fs::permissions(closed, fs::perms::owner_all, fs::perm_options::add);
+    const fs::path inClosed = closed / "inside.png";
+    fs::copy_file(kFixtures / "pixels.png", inClosed, fs::copy_options::overwrite_existing);
+    fs::permissions(closed, fs::perms::none);
+
+    EXPECT_EQ(LoadErrorAsUnprivilegedUser(locked), 75);
+    EXPECT_EQ(LoadErrorAsUnprivilegedUser(inClosed), 75);
+    EXPECT_EQ(LoadErrorAsUnprivilegedUser(dir / "missing.png"), 53) << "a missing file stays 53";
+    fs::permissions(closed, fs::perms::owner_all);
 }
 
 // A file larger than the decoder takes (2 GiB) is no picture it can load: error 481, found from

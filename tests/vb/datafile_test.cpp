@@ -51,13 +51,15 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-// A fresh folder per test, removed (with its permissions restored) afterwards.
+// A fresh folder per test, named after it, removed (with its permissions restored) afterwards.
 class DataFileFolder : public testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        folder_ = fs::temp_directory_path() / ("zv_datafile_test_" + std::to_string(::getpid()) +
-                                               "_" + std::to_string(counter++));
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::path(ZV_TEST_OUTPUT) / "datafile" /
+                  (std::string(test->test_suite_name()) + "_" + test->name());
+        std::error_code ignored;
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -212,7 +214,32 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"NonNumbersAreText",
                    "1.2.3,00:00,abc,#2020-01-02#",
                    {"1.2.3", "00:00", "abc", "#2020-01-02#"}},
-        SyntaxCase{"EmptyFile", "", {}}, SyntaxCase{"OnlyBlankLines", "  \r\n\t\n\r", {}}),
+        SyntaxCase{"EmptyFile", "", {}}, SyntaxCase{"OnlyBlankLines", "  \r\n\t\n\r", {}},
+        // A byte-order mark at the start, as some editors write, is skipped once; anywhere
+        // else it is part of a value.
+        SyntaxCase{"ByteOrderMarkSkipped",
+                   "\xEF\xBB\xBF"
+                   "1,2",
+                   {1, 2}},
+        SyntaxCase{"ByteOrderMarkBeforeAQuote", "\xEF\xBB\xBF\"Ann\",1", {"Ann", 1}},
+        SyntaxCase{"ByteOrderMarkBeforeABoolean", "\xEF\xBB\xBF#TRUE#", {true}},
+        SyntaxCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", {}},
+        SyntaxCase{"SecondByteOrderMarkIsText",
+                   "\xEF\xBB\xBF\xEF\xBB\xBF"
+                   "1",
+                   {"\xEF\xBB\xBF"
+                    "1"}},
+        SyntaxCase{"ByteOrderMarkAfterTheStartIsText",
+                   "1,\xEF\xBB\xBF"
+                   "2",
+                   {1,
+                    "\xEF\xBB\xBF"
+                    "2"}},
+        SyntaxCase{"HalfAByteOrderMarkIsText",
+                   "\xEF\xBB"
+                   "1",
+                   {"\xEF\xBB"
+                    "1"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct TextCase {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <string_view>
 #include <utility>
 
 #include "platform/vb/ascii.h"
@@ -70,19 +71,13 @@ FileRead ReadOpenFile(int fd, std::uintmax_t maxBytes, std::string& content) {
 
 std::string ReadWholeFile(const fs::path& path, const std::string& name) {
     std::string content;
-    switch (ReadOrdinaryFile(path, kMaxDataFileBytes, content)) {
-        case FileRead::Read:
-            return content;
-        case FileRead::Missing:
-        case FileRead::Directory:
-            throw RuntimeError(ErrorNumber::FileNotFound, name);
-        case FileRead::NotRegular:
-        case FileRead::TooLarge:
-        case FileRead::Failed:
-            break;
-    }
-    throw RuntimeError(ErrorNumber::PathFileAccessError, name);
+    const FileRead result = ReadOrdinaryFile(path, kMaxDataFileBytes, content);
+    if (result != FileRead::Read) throw RuntimeError(ReadFailureError(result), name);
+    return content;
 }
+
+// What some editors write at the start of a text file saved as UTF-8.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Writes all of content; returns errno of the failure, or 0.
 int WriteAll(int fd, std::string_view content) {
@@ -129,6 +124,20 @@ FileRead ReadOrdinaryFile(const fs::path& path, std::uintmax_t maxBytes, std::st
     return result;
 }
 
+ErrorNumber ReadFailureError(FileRead failure) {
+    switch (failure) {
+        case FileRead::Missing:
+        case FileRead::Directory:
+            return ErrorNumber::FileNotFound;
+        case FileRead::Read:
+        case FileRead::NotRegular:
+        case FileRead::TooLarge:
+        case FileRead::Failed:
+            break;
+    }
+    return ErrorNumber::PathFileAccessError;
+}
+
 Reader Reader::Open(const fs::path& path) {
     std::string name = path.string();
     std::string content = ReadWholeFile(path, name);
@@ -136,7 +145,9 @@ Reader Reader::Open(const fs::path& path) {
 }
 
 Reader::Reader(std::string content, std::string fileName)
-    : content_(std::move(content)), fileName_(std::move(fileName)) {}
+    : content_(std::move(content)), fileName_(std::move(fileName)) {
+    if (std::string_view(content_).starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
+}
 
 void Reader::Fail(ErrorNumber number) const {
     throw RuntimeError(number, fileName_);

@@ -38,9 +38,17 @@ enum class FileRead {
 FileRead ReadOrdinaryFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
                           std::string& content);
 
+/// @brief The run-time error for a file that ReadOrdinaryFile could not read, the same for every
+/// file the program reads: a missing file or a folder is error 53 (File not found); anything
+/// else that is no ordinary file (a named pipe, a device, a socket), a file larger than the
+/// reader takes, and every other failure (no permission to read it, a name too long, a read
+/// error) are error 75 (Path/File access error). Not to be called with FileRead::Read.
+ErrorNumber ReadFailureError(FileRead failure);
+
 /// @brief Reads the values of a data file one at a time, in file order.
 ///
-/// The syntax: values are separated by a comma or a line end (CR LF, LF or CR). Blanks (space,
+/// The syntax: a UTF-8 byte-order mark at the start of the file, which some editors write, is
+/// skipped. Values are separated by a comma or a line end (CR LF, LF or CR). Blanks (space,
 /// tab) before a value are skipped, and so are line ends where a value would start, so blank
 /// lines make no values. A value that begins with a double quote is the text up to the next
 /// double quote (commas and line ends inside belong to it; an unterminated quote runs to the end
@@ -63,10 +71,10 @@ FileRead ReadOrdinaryFile(const std::filesystem::path& path, std::uintmax_t maxB
 /// a double is error 6. Every error thrown carries the file's name.
 class Reader {
 public:
-    /// @brief Reads the whole file at path (ReadOrdinaryFile, up to kMaxDataFileBytes). A
-    /// missing file, or a directory, is error 53 (File not found); anything else that is no
-    /// ordinary file (a named pipe, a device, a socket), a file larger than kMaxDataFileBytes,
-    /// and any other failure to open or read it are error 75 (Path/File access error).
+    /// @brief Reads the whole file at path (ReadOrdinaryFile, up to kMaxDataFileBytes). A file
+    /// it cannot read is the error ReadFailureError gives, naming it: 53 for a missing file or
+    /// a directory, 75 for anything else (no ordinary file, larger than kMaxDataFileBytes, not
+    /// readable by this user).
     static Reader Open(const std::filesystem::path& path);
 
     /// @brief Reads from content, the whole text of a file; fileName names it in errors.
