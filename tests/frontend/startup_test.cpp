@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -340,6 +341,30 @@ TEST(StartupTest, AByteOrderMarkAtTheStartOfAnyDataFileIsSkipped) {
         ASSERT_NO_THROW(read = contents(folder));
         EXPECT_EQ(read, expected);
     }
+}
+
+// A saved file that is a symbolic link stays one: "Exit" replaces the file the link leads to,
+// in that file's own folder, and the next start-up reads the new table through the link.
+TEST(StartupTest, ExitSavesThroughALinkWhichStaysALink) {
+    ProgramFolder folder("linked_table");
+    const fs::path link = folder.Root() / kHighScoreFile;
+    const fs::path elsewhere = folder.Root() / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::rename(link, elsewhere / "scores.hs");
+    fs::create_symlink("elsewhere/scores.hs", link);
+    {
+        Startup program(folder);
+        program.Load();
+        program.Records().highScores.HsName(1) = "Linked";
+        program.Exit();
+    }
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "elsewhere/scores.hs");
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1)
+        << "no temporary file left beside it";
+    Startup again(folder);
+    again.Load();
+    EXPECT_EQ(again.Records().highScores.HsName(1), vb::Variant("Linked"));
 }
 
 struct FailureCase {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -427,9 +428,11 @@ TEST_F(DataFileOpen, OtherOpenFailuresArePathFileAccessError) {
 }
 
 // Runs call as a user without privileges, so that permissions apply: in a child process with
-// the user and group id 65534 (nobody) when the test runs as root, as CI does, and directly
-// otherwise. The result is the number of the run-time error raised, or 0.
-int ErrorAsUnprivilegedUser(const std::function<void()>& call) {
+// the user and group id 65534 (nobody) and the given supplementary groups when the test runs as
+// root, as CI does, and directly otherwise. The result is the number of the run-time error
+// raised, or 0.
+int ErrorAsUnprivilegedUser(const std::function<void()>& call,
+                            const std::vector<gid_t>& groups = {}) {
     const auto errorOf = [&call] {
         try {
             call();
@@ -442,7 +445,8 @@ int ErrorAsUnprivilegedUser(const std::function<void()>& call) {
     const pid_t child = ::fork();
     if (child == 0) {
         constexpr id_t kNobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kNobody) != 0 ||
+            ::setuid(kNobody) != 0) {
             ::_exit(255);
         }
         ::_exit(errorOf());
@@ -725,6 +729,161 @@ TEST_F(SaveFile, AMissingFolderIsPathFileAccessError) {
     ExpectFileError([&] { SaveFileReplacing(path, "new\r\n"); }, ErrorNumber::PathFileAccessError,
                     path.string());
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
+}
+
+// A user in a group of the file's may write it, and the file it saves keeps that group: only
+// the owner becomes the user's, as no user without privileges may give a file away.
+TEST_F(SaveFile, AnUnprivilegedSaveKeepsTheFilesGroupWhenTheUserIsInIt) {
+    const fs::path path = folder_ / "Zarvellion.hs";
+    WriteBytes(path, "old\r\n");
+    fs::permissions(folder_, kEveryone);
+    fs::permissions(path, kReadOnly | fs::perms::owner_write | fs::perms::group_write);  // 0664
+    gid_t group = 0;
+    if (::geteuid() == 0) {
+        group = 65533;  // no group of nobody's own
+        ASSERT_EQ(::chown(path.c_str(), 0, group), 0);
+    } else {
+        std::vector<gid_t> mine(static_cast<std::size_t>(::getgroups(0, nullptr)));
+        mine.resize(
+            static_cast<std::size_t>(::getgroups(static_cast<int>(mine.size()), mine.data())));
+        const auto other =
+            std::find_if(mine.begin(), mine.end(), [](gid_t g) { return g != ::getegid(); });
+        if (other == mine.end()) GTEST_SKIP() << "this user belongs to one group only";
+        group = *other;
+        ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), group), 0);
+    }
+    EXPECT_EQ(ErrorAsUnprivilegedUser([&] { SaveFileReplacing(path, "new\r\n"); }, {group}), 0);
+    EXPECT_EQ(ReadBytes(path), "new\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_gid, group);
+    EXPECT_EQ(info.st_uid, ::geteuid() == 0 ? 65534u : ::geteuid()) << "the saving user's";
+    EXPECT_EQ(info.st_mode & 0777, 0664u);
+}
+
+// A privileged process saving a player's file gives the new file back to its owner and group.
+TEST_F(SaveFile, APrivilegedSaveGivesTheFileBackToItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only a privileged process may give a file away";
+    const fs::path path = folder_ / "Zarvellion.cfg";
+    WriteBytes(path, "old\r\n");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65533), 0);
+    SaveFileReplacing(path, "new\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65533u);
+    EXPECT_EQ(ReadBytes(path), "new\r\n");
+}
+
+// ---- Saving through symbolic links ------------------------------------------------------------
+
+// The names in a folder, sorted, so that a temporary file left behind shows.
+std::vector<std::string> Entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The player's file is a link to a file in another folder: that file is replaced, in its own
+// folder, keeping its permission bits, and the link stays as it was.
+TEST_F(SaveFile, ALinkStaysALinkAndTheFileItLeadsToIsReplaced) {
+    const fs::path elsewhere = folder_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path target = elsewhere / "scores.hs";
+    WriteBytes(target, "old\r\n");
+    const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::group_write | fs::perms::others_read;
+    fs::permissions(target, shared);
+    const fs::path link = folder_ / "Zarvellion.hs";
+    fs::create_symlink(target, link);
+
+    SaveFileReplacing(link, "new\r\n");
+
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), target);
+    EXPECT_EQ(ReadBytes(target), "new\r\n");
+    EXPECT_EQ(fs::status(target).permissions(), shared);
+    EXPECT_EQ(Entries(folder_), (std::vector<std::string>{"Zarvellion.hs", "elsewhere"}));
+    EXPECT_EQ(Entries(elsewhere), std::vector<std::string>{"scores.hs"});
+}
+
+// A link to a link, each relative to its own folder: the file at the end of the chain is
+// replaced; both links stay.
+TEST_F(SaveFile, AChainOfRelativeLinksLeadsToTheFileReplaced) {
+    fs::create_directories(folder_ / "links");
+    fs::create_directories(folder_ / "data");
+    const fs::path file = folder_ / "data" / "settings.cfg";
+    WriteBytes(file, "old\r\n");
+    fs::create_symlink("../data/settings.cfg", folder_ / "links" / "step.cfg");
+    const fs::path link = folder_ / "Zarvellion.cfg";
+    fs::create_symlink("links/step.cfg", link);
+    EXPECT_EQ(SavedFileOf(link), folder_ / "links" / "../data/settings.cfg");
+
+    SaveFilesReplacing({{link, "new\r\n"}});
+
+    EXPECT_EQ(ReadBytes(file), "new\r\n");
+    EXPECT_EQ(fs::read_symlink(link), "links/step.cfg");
+    EXPECT_EQ(fs::read_symlink(folder_ / "links" / "step.cfg"), "../data/settings.cfg");
+    EXPECT_EQ(Entries(folder_ / "data"), std::vector<std::string>{"settings.cfg"});
+    EXPECT_EQ(Entries(folder_ / "links"), std::vector<std::string>{"step.cfg"});
+}
+
+// A link that leads nowhere leads to the file the save creates, as a missing file is created.
+TEST_F(SaveFile, ALinkThatLeadsNowhereLeadsToTheFileCreated) {
+    fs::create_directories(folder_ / "data");
+    const fs::path link = folder_ / "Zarvellion.hs";
+    fs::create_symlink("data/scores.hs", link);
+    const fs::path missing = folder_ / "Zarvellion.cfg";
+
+    SaveFilesReplacing({{link, "table\r\n"}, {missing, "settings\r\n"}});
+
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "data/scores.hs");
+    EXPECT_EQ(ReadBytes(folder_ / "data" / "scores.hs"), "table\r\n");
+    EXPECT_EQ(ReadBytes(missing), "settings\r\n");
+    EXPECT_EQ(fs::status(folder_ / "data" / "scores.hs").permissions(),
+              fs::status(missing).permissions())
+        << "created alike";
+    EXPECT_EQ(Entries(folder_ / "data"), std::vector<std::string>{"scores.hs"});
+}
+
+// Links that cannot be saved through: nothing is written, no file is made, every link stays,
+// and the error names the file the save would have replaced.
+TEST_F(SaveFile, ALinkThatCannotBeSavedThroughWritesNothing) {
+    fs::create_directories(folder_ / "data");
+    WriteBytes(folder_ / "data" / "locked.hs", "old\r\n");
+    fs::permissions(folder_ / "data" / "locked.hs", kReadOnly);
+    fs::create_symlink("data/locked.hs", folder_ / "read_only.hs");
+    fs::create_symlink("nowhere/scores.hs", folder_ / "into_no_folder.hs");
+    fs::create_symlink("loop_b.hs", folder_ / "loop_a.hs");
+    fs::create_symlink("loop_a.hs", folder_ / "loop_b.hs");
+    WriteBytes(folder_ / "Zarvellion.cfg", "old settings\r\n");
+    struct Case {
+        const char* link;
+        fs::path named;
+    };
+    for (const Case& c : {Case{"read_only.hs", folder_ / "data/locked.hs"},
+                          Case{"into_no_folder.hs", folder_ / "nowhere/scores.hs"},
+                          Case{"loop_a.hs", folder_ / "loop_a.hs"}}) {
+        SCOPED_TRACE(c.link);
+        const fs::path link = folder_ / c.link;
+        const fs::path settings = folder_ / "Zarvellion.cfg";
+        ExpectFileError(
+            [&] {
+                SaveFilesReplacing({{link, "new\r\n"}, {settings, "new\r\n"}});
+            },
+            ErrorNumber::PathFileAccessError, c.named.string());
+        EXPECT_EQ(ReadBytes(settings), "old settings\r\n") << "the files after it are not written";
+    }
+    EXPECT_EQ(ReadBytes(folder_ / "data" / "locked.hs"), "old\r\n");
+    EXPECT_EQ(Entries(folder_ / "data"), std::vector<std::string>{"locked.hs"});
+    EXPECT_EQ(Entries(folder_),
+              (std::vector<std::string>{"Zarvellion.cfg", "data", "into_no_folder.hs", "loop_a.hs",
+                                        "loop_b.hs", "read_only.hs"}));
+    EXPECT_EQ(fs::read_symlink(folder_ / "loop_a.hs"), "loop_b.hs");
 }
 
 // Limits the size of files this process may write, so that a write fails half-way.

@@ -7,7 +7,9 @@
 #include <array>
 #include <cerrno>
 #include <string_view>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/vb/ascii.h"
 #include "platform/vb/numbers.h"
@@ -313,7 +315,35 @@ bool MayReplace(const fs::path& path) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+fs::path SavedFileOf(const fs::path& path) {
+    // As many links as the system follows in one path (Linux's limit, SYMLOOP_MAX elsewhere).
+    constexpr int kMaxLinks = 40;
+    fs::path file = path;
+    for (int links = 0; links < kMaxLinks; ++links) {
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return file;
+        std::error_code error;
+        const fs::path target = fs::read_symlink(file, error);
+        if (error) return file;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file;
+}
+
 namespace {
+
+// Gives the new file the old one's owner and group, as far as this process may: only a
+// privileged process may give a file away, but any owner may give it to a group it belongs to.
+// What cannot be kept is this user's, which is no reason not to save. Returns whether both
+// were kept.
+bool KeepOwner(int fd, const struct stat& old) {
+    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return true;
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0) return true;
+    if (old.st_gid != ::getegid() && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        return false;
+    }
+    return old.st_uid == ::geteuid();
+}
 
 // Writes content to a new temporary file beside path and renames it over path.
 void Replace(const fs::path& path, std::string_view content) {
@@ -327,12 +357,10 @@ void Replace(const fs::path& path, std::string_view content) {
 
     int error = 0;
     if (existed) {
-        // The new file is the old one with new content: same permissions, same owner.
+        // The new file is the old one with new content: same permissions, and the same owner
+        // and group as far as this process may give them (saved either way).
         if (::fchmod(file.Get(), old.st_mode & 0777) != 0) error = errno;
-        const bool ownedElsewise = old.st_uid != ::geteuid() || old.st_gid != ::getegid();
-        if (error == 0 && ownedElsewise && ::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
-            // Only a privileged process may give a file away; the file is then this user's.
-        }
+        if (error == 0) KeepOwner(file.Get(), old);
     }
     if (error == 0) error = WriteAll(file.Get(), content);
     if (error == 0 && ::fsync(file.Get()) != 0) error = errno;
@@ -349,12 +377,17 @@ void Replace(const fs::path& path, std::string_view content) {
 }  // namespace
 
 void SaveFilesReplacing(std::initializer_list<FileToSave> files) {
+    // A link stays a link: the file it leads to is the one replaced, in that file's folder.
+    std::vector<fs::path> saved;
+    saved.reserve(files.size());
     for (const FileToSave& file : files) {
-        if (!MayReplace(file.path)) {
-            throw RuntimeError(ErrorNumber::PathFileAccessError, file.path.string());
+        saved.push_back(SavedFileOf(file.path));
+        if (!MayReplace(saved.back())) {
+            throw RuntimeError(ErrorNumber::PathFileAccessError, saved.back().string());
         }
     }
-    for (const FileToSave& file : files) Replace(file.path, file.content);
+    auto path = saved.begin();
+    for (const FileToSave& file : files) Replace(*path++, file.content);
 }
 
 void SaveFileReplacing(const fs::path& path, std::string_view content) {

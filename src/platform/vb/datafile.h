@@ -144,15 +144,24 @@ struct FileToSave {
 /// stays as it is, whoever runs the program). A file that does not exist may be created.
 bool MayReplace(const std::filesystem::path& path);
 
+/// @brief The file that saving to path replaces: path itself, or, where path is a symbolic
+/// link, the file it leads to (through any number of links, each relative one taken from the
+/// folder of the link). The file need not exist: a link that leads nowhere leads to the file
+/// that saving creates. Where the links go round in a loop, or on past the system's limit, the
+/// last link reached is returned, and saving to it fails.
+std::filesystem::path SavedFileOf(const std::filesystem::path& path);
+
 /// @brief Replaces each file by its content, in order, without ever leaving one half-written.
 ///
-/// First every existing file is checked with MayReplace: if one may not be replaced, error 75
-/// (Path/File access error) naming it is thrown before anything is written. Then each file is
-/// written to path + ".tmp" in the same folder, flushed to the disk, given the old file's
-/// permission bits (and owner, where the process may set it), and renamed over path. On a
-/// failure the file being saved stays whole, its temporary file is removed, the files after it
-/// are not written, and a RuntimeError naming it is thrown: error 70 (Permission denied) when
-/// access is denied, error 75 otherwise.
+/// A path that is a symbolic link stays one: the file it leads to (SavedFileOf) is the one
+/// replaced, in its own folder, and the errors below name that file. First every existing file
+/// is checked with MayReplace: if one may not be replaced, error 75 (Path/File access error)
+/// naming it is thrown before anything is written. Then each file is written to its name +
+/// ".tmp" in the same folder, flushed to the disk, given the old file's permission bits (and
+/// owner, where the process may set it), and renamed over the old file; a file that did not
+/// exist is created so. On a failure the file being saved stays whole, its temporary file is
+/// removed, the files after it are not written, and a RuntimeError naming it is thrown: error
+/// 70 (Permission denied) when access is denied, error 75 otherwise.
 void SaveFilesReplacing(std::initializer_list<FileToSave> files);
 
 /// @brief SaveFilesReplacing for one file.
