@@ -137,7 +137,7 @@ public:
     /// geometry, from the form's inner size.
     void Form_Activate() override;
     /// Composes the background scene (back wall, floor, side walls, edges) into `background`.
-    void paintbg();  // NOLINT(readability-identifier-naming): the game's own name
+    void paintbg();  // the game's own name, in its own case
 
     // The visible play area and the chimney.
     forms::PictureBox field{*this};
