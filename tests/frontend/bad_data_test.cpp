@@ -413,7 +413,8 @@ INSTANTIATE_TEST_SUITE_P(
                         f.SetValue(kSets, kSetColorsLine, "1");
                     },
                     true, vb::ErrorNumber::OutOfStackSpace, ""},
-        // No colour to hand the player: the next ball's colour search could never end.
+        // No colour to hand the player: the next ball's colour search would stop on colour 0,
+        // whose count is then the total, a colour the set does not have.
         BadDataCase{"set_colors_0",
                     [](ProgramFolder& f) { f.SetValue(kSets, kSetColorsLine, "0"); }, true,
                     vb::ErrorNumber::InvalidProcedureCall, ""},
