@@ -119,7 +119,8 @@ public:
     /// loop ends; with one running it sets the new game up and returns at once.
     void NewGame();
     /// The key handler: Esc pauses and resumes, X leaves the game, N starts a new one; every
-    /// key beeps. The pause menu calls it with 80 and 88.
+    /// key beeps. A key held down acts and beeps once: its repeats do nothing. The pause menu
+    /// calls it with 80 and 88, and hands it Esc, N and X.
     void Form_KeyDown(int& keyCode, int shift) override;
     /// The resume steps of Esc while paused (also the pause menu's "Resume Game").
     void ResumeGame();

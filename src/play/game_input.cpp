@@ -20,6 +20,10 @@ constexpr double kPi = 3.14159267;
 }  // namespace
 
 void Game::Form_KeyDown(int& keyCode, int /*shift*/) {
+    // A key acts once, when it goes down: a key held down repeats its KeyDown, and those
+    // repeats neither act nor beep. Held, Esc would pause and resume by turns, and N start
+    // game after game.
+    if (context_.app.KeyRepeating()) return;
     switch (keyCode) {
         case kKeyEscape:
             if (context_.records.flags.Paused) {

@@ -351,6 +351,37 @@ TEST_F(ApplicationTest, KeyPreviewSeesKeysBeforeTheFocusedControl) {
     EXPECT_EQ(log, (Log{"form:formkey 27", "field:key 27", "field:press 27", "form:formkey 88"}));
 }
 
+// Every repeat of a held key reaches the handlers as the press does; they tell the two apart by
+// KeyRepeating, which holds for the repeat's own handlers alone: not for an event that one of
+// them pumps, and not once it has returned.
+TEST_F(ApplicationTest, HandlersTellAHeldKeysRepeatsFromItsPress) {
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    Box field(form, "field", log, kRed, /*focusable=*/true);
+    form.SetKeyPreview(true);
+    bool pumped = false;
+    form.onKeyDown = [&](int& keyCode) {
+        log.push_back(app.KeyRepeating() ? "repeat" : "press");
+        // The first repeat of A pumps the press of B that came meanwhile.
+        if (keyCode == kKeyA && app.KeyRepeating() && !std::exchange(pumped, true)) {
+            headless.At(app.Now(), backend::KeyDown{kKeyB, 0, false});
+            app.DoEvents();
+            log.push_back(app.KeyRepeating() ? "repeat again" : "press again");
+        }
+    };
+    form.Show();
+    log.clear();
+
+    headless.HoldKey(kKeyA, 540);
+    app.WaitUntil(app.Now() + 1000);
+    EXPECT_FALSE(app.KeyRepeating());
+    EXPECT_EQ(log, (Log{"form:formkey 65", "press", "field:key 65",      // the press
+                        "form:formkey 65", "repeat",                     // 500 ms on
+                        "form:formkey 66", "press", "field:key 66",      // pumped inside
+                        "repeat again", "field:key 65",                  //
+                        "form:formkey 65", "repeat", "field:key 65"}));  // 533 ms on
+}
+
 TEST_F(ApplicationTest, WithoutKeyPreviewAFormGetsKeysOnlyWhenNoControlHasTheFocus) {
     LoggingForm form(app, "form", log);
     Maximize(form, kBlue);
