@@ -614,6 +614,12 @@ bool Near(gdi::Pixel a, gdi::Pixel b) {
            std::abs(gdi::BlueOf(a) - gdi::BlueOf(b)) <= 2;
 }
 
+// Where pixel (x, y) is in the pixels of a window width pixels wide, row after row.
+std::size_t PixelIndex(int x, int y, int width) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x);
+}
+
 // A screen of one-pixel white lines, 4 pixels apart, on black.
 gdi::OwnedSurface Lines(int width, int height) {
     gdi::OwnedSurface lines(width, height, gdi::kBlack);
@@ -628,7 +634,7 @@ int LinesSeen(const std::vector<std::uint32_t>& window, int width, int row) {
     int runs = 0;
     bool lit = false;
     for (int x = 0; x < width; ++x) {
-        const bool now = window[static_cast<std::size_t>(row * width + x)] != gdi::kBlack;
+        const bool now = window[PixelIndex(x, row, width)] != gdi::kBlack;
         runs += now && !lit;
         lit = now;
     }
@@ -669,7 +675,7 @@ protected:
         int wrong = 0;
         for (int y = 0; y < windowHeight; ++y) {
             for (int x = 0; x < windowWidth; ++x) {
-                const gdi::Pixel p = window[static_cast<std::size_t>(y * windowWidth + x)];
+                const gdi::Pixel p = window[PixelIndex(x, y, windowWidth)];
                 if (!shown.Contains(x, y)) {
                     bars += p != gdi::kBlack;
                     continue;
@@ -695,9 +701,8 @@ protected:
         EXPECT_EQ(bars, 0) << "bar pixels that are not black";
         EXPECT_EQ(wrong, 0) << "window pixels that show the wrong part of the screen";
         // The bottom-right corner, the last pixel shown, shows the marker.
-        EXPECT_TRUE(Near(
-            window[static_cast<std::size_t>((shown.bottom - 1) * windowWidth + shown.right - 1)],
-            kCorner));
+        EXPECT_TRUE(
+            Near(window[PixelIndex(shown.right - 1, shown.bottom - 1, windowWidth)], kCorner));
     }
 };
 
@@ -774,8 +779,7 @@ TEST_P(SdlWindowSizeTest, TheWholeScreenShowsWithBarsAndTheMouseFindsItsPixels) 
             EXPECT_NEAR(down->x, point.logical->x, span);
             EXPECT_NEAR(down->y, point.logical->y, span);
         } else {
-            const std::size_t at =
-                static_cast<std::size_t>(point.window.y * c.width + point.window.x);
+            const std::size_t at = PixelIndex(point.window.x, point.window.y, c.width);
             EXPECT_TRUE(Near(screen.At(down->x, down->y), window[at]))
                 << "found (" << down->x << ", " << down->y << ")";
         }
