@@ -680,8 +680,16 @@ protected:
                     bars += p != gdi::kBlack;
                     continue;
                 }
-                // Next to a border between parts, a shrunk pixel blends the two.
+                // One to one or enlarged, each pixel exactly; shrunk, a pixel next to a border
+                // between parts blends the two.
                 const gdi::Point at = v.ToLogical(x, y);
+                if (!v.Shrunk()) {
+                    if (p != screen.At(at.x, at.y) && wrong++ == 0) {
+                        ADD_FAILURE() << "window pixel (" << x << ", " << y << ") shows "
+                                      << std::hex << p << ", not " << screen.At(at.x, at.y);
+                    }
+                    continue;
+                }
                 bool plain = true;
                 for (int dy = -2; dy <= 2; ++dy) {
                     for (int dx = -2; dx <= 2; ++dx) {
@@ -717,6 +725,8 @@ TEST_P(SdlWindowSizeTest, TheWholeScreenShowsWithBarsAndTheMouseFindsItsPixels) 
     EXPECT_EQ(backend.ScreenWidth(), 640) << "the forms never see the window's size";
     EXPECT_EQ(backend.ScreenHeight(), 480);
     EXPECT_EQ(backend.GetViewport().shown, c.shown);
+    EXPECT_EQ(backend.DirectScreen().pixels.Empty(), c.width != 640 || c.height != 480)
+        << "composed straight into the window's pixels at the screen's own size alone";
 
     // Shown again after the resize, and again by the next screen presented.
     ExpectQuartersShown(ReadWindow(backend, c.width, c.height), c.width, c.height, c.shown, 640,
