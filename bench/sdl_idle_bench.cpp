@@ -55,7 +55,7 @@ int main() {
         SDL_GetRendererInfo(SDL_GetRenderer(backend.Window()), &renderer);
         std::printf("video %s, renderer %s, logical screen %d x %d, scale %d, sound %s\n",
                     SDL_GetCurrentVideoDriver(), renderer.name, backend.ScreenWidth(),
-                    backend.ScreenHeight(), backend.GetViewport().scale,
+                    backend.ScreenHeight(), backend.GetViewport().Scale(),
                     backend.SoundOn() ? "on" : "off");
         zv::Clock& clock = backend.GetClock();
         WaitUntil(backend, clock.NowMs() + 200);  // let the window settle

@@ -20,7 +20,8 @@ struct Pos {
     std::int32_t add = 0;
 
     constexpr Pos() = default;
-    constexpr Pos(std::int32_t value) : add(value) {}  // NOLINT(google-explicit-constructor)
+    // Implicit, so that a plain number stands for a constant coordinate in the tables below.
+    constexpr Pos(std::int32_t value) : add(value) {}
     constexpr Pos(Ref r, std::int32_t value) : ref(r), add(value) {}
 };
 

@@ -72,6 +72,8 @@ void PauseMenu::Butoane_Click(int index) {
 
 void PauseMenu::Form_KeyDown(int& keyCode, int shift) {
     if (keyCode != kKeyEscape && keyCode != kKeyNewGame && keyCode != kKeyLeaveGame) return;
+    // As pressed on the play screen, a repeat of a key held down included: the play form acts
+    // on the press alone.
     screens_.GameForm().Form_KeyDown(keyCode, shift);
     keyCode = 0;  // taken: the focused button does not see it
 }

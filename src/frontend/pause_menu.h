@@ -18,7 +18,7 @@ public:
     PauseMenu(GameContext& context, PlayScreenLink& screens);
 
     /// Esc, N and X act as on the play screen, whichever button has the focus: resume, new
-    /// game, leave the game.
+    /// game, leave the game; held down, once. The focused button never sees them.
     void Form_KeyDown(int& keyCode, int shift) override;
 
     // Front to back: the three buttons, the yellow frame, the brick wall.

@@ -79,8 +79,8 @@ void Game::CopySceneToFrame() {
 void Game::DrawCoveredCell(int column, int row) {
     const double cellW = geometry.CellW;
     const double margin = (1 - geometry.BallScale) / 2;
-    const double left = geometry.BoardX + (row % 2) * cellW / 2 + column * cellW;
-    const double top = row * geometry.CellH;
+    const double left = geometry.CellLeft(column, row);
+    const double top = geometry.CellTop(row);
     const PixelRect r = Round(left + cellW * margin, top + geometry.CellH * margin,
                               cellW * geometry.BallScale, geometry.CellH * geometry.BallScale);
     gdi::StretchBlt(draw_.frame, r.x, r.y, r.w, r.h, draw_.brick, 0, 0, kBrickW, kBrickH,
@@ -90,9 +90,8 @@ void Game::DrawCoveredCell(int column, int row) {
 // An uncovered ball: as high as the brick, centred on the cell's centre line, as wide as the
 // ball image's proportions make it.
 void Game::DrawUncoveredCell(int column, int row) {
-    const double cellW = geometry.CellW;
-    const double centreX = geometry.BoardX + (row % 2) * cellW / 2 + column * cellW + cellW / 2;
-    const double top = row * geometry.CellH;
+    const double centreX = geometry.CellCentre(column, row).x;
+    const double top = geometry.CellTop(row);
     const double height = geometry.CellH * geometry.BallScale;
     const double width = height * draw_.setBallW / draw_.setBallH;
     const double margin = (1 - geometry.BallScale) / 2;
@@ -104,9 +103,8 @@ void Game::DrawUncoveredCell(int column, int row) {
 // An exploding ball: a square of the row's height from the row's top, its frame running from
 // 0 to 15 as the code counts down from ExplodeTime to 0.
 void Game::DrawExplodingCell(int column, int row) {
-    const double cellW = geometry.CellW;
-    const double centreX = geometry.BoardX + (row % 2) * cellW / 2 + column * cellW + cellW / 2;
-    const double top = row * geometry.CellH;
+    const double centreX = geometry.CellCentre(column, row).x;
+    const double top = geometry.CellTop(row);
     const std::int32_t code = board.Board(column, row);
     const int frame = std::min(kLastExplosionFrame, Px(16 - 16.0 * code / draw_.explodeTime));
     const PixelRect r = Round(centreX - geometry.CellH / 2, top, geometry.CellH, geometry.CellH);

@@ -7,6 +7,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/picture_box.h"
 #include "platform/vb/runtime_error.h"
+#include "play/board_geometry.h"
 #include "shared/game_context.h"
 #include "shared/screens.h"
 
@@ -107,17 +108,6 @@ struct FramePacing {
     std::uint32_t FrameStart = 0;
 };
 
-/// The board's place and size in field pixels, set by the layout.
-struct BoardGeometry {
-    double BoardX = 0;
-    float BoardW = 0;
-    double BoardH = 0;
-    float CellW = 0;
-    double CellH = 0;
-    double BallScale = 0.9;
-    std::int16_t AimDotSize = 0;
-};
-
 /// @brief The play screen: the play field, the chimney beside it, the head-up display, the
 /// hidden pictures the frames are composed from and the end-of-game pictures; the board, the
 /// rules, the play loop and the input of a game.
@@ -129,7 +119,8 @@ public:
     /// loop ends; with one running it sets the new game up and returns at once.
     void NewGame();
     /// The key handler: Esc pauses and resumes, X leaves the game, N starts a new one; every
-    /// key beeps. The pause menu calls it with 80 and 88.
+    /// key beeps. A key held down acts and beeps once: its repeats do nothing. The pause menu
+    /// calls it with 80 and 88, and hands it Esc, N and X.
     void Form_KeyDown(int& keyCode, int shift) override;
     /// The resume steps of Esc while paused (also the pause menu's "Resume Game").
     void ResumeGame();
@@ -137,7 +128,7 @@ public:
     /// geometry, from the form's inner size.
     void Form_Activate() override;
     /// Composes the background scene (back wall, floor, side walls, edges) into `background`.
-    void paintbg();  // NOLINT(readability-identifier-naming): the game's own name
+    void paintbg();  // the game's own name, in its own case
 
     // The visible play area and the chimney.
     forms::PictureBox field{*this};
@@ -179,6 +170,10 @@ public:
     BoardGeometry geometry;
     /// Whether the play loop is running (it never runs inside itself).
     bool LoopRunning() const { return loopRunning_; }
+    /// Whether a release over a covered ball would start a throw now: a ball in hand and none
+    /// in flight, the game not paused, and the top-left cell covered (its countdown holds
+    /// every throw back while it runs: the opening reveal, or a miss on that cell).
+    bool ThrowCanStart() const;
 
     // Handlers bound to the controls' events (public so that tests can drive them directly).
     void field_MouseMove(int button, int shift, float x, float y);

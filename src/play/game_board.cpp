@@ -64,9 +64,11 @@ void Game::NextBall() {
     player.BallX = fieldW / 2;
     player.BallY = fieldH - player.BallH / 2;
     // Drawn again while the colour has no ball left: uniform among the colours on the board.
-    // With no ball of any colour 0 to SetColors - 1 left (no colours at all, or a board size
-    // that makes no cells) the draw could never end: error 5, as for any procedure called
-    // where it cannot do its work.
+    // There must be a colour to hand out: error 5, as for any procedure called where it cannot
+    // do its work, when no colour 0 to SetColors - 1 has a ball left. With colours but no ball
+    // of any (a board size that makes no cells) the draw could never end. With SetColors 0
+    // it would end at once, but on no colour of the set: it always draws 0, and entry 0 of the
+    // counts is then the total of the balls on the board.
     const int colors = SetColorCount();
     bool anyLeft = false;
     for (int color = 0; color < colors && !anyLeft; ++color) anyLeft = ColorCountOf(color) > 0;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 
 #include "platform/backend/key_codes.h"
 #include "platform/vb/numbers.h"
@@ -19,6 +20,10 @@ constexpr double kPi = 3.14159267;
 }  // namespace
 
 void Game::Form_KeyDown(int& keyCode, int /*shift*/) {
+    // A key acts once, when it goes down: a key held down repeats its KeyDown, and those
+    // repeats neither act nor beep. Held, Esc would pause and resume by turns, and N start
+    // game after game.
+    if (context_.app.KeyRepeating()) return;
     switch (keyCode) {
         case kKeyEscape:
             if (context_.records.flags.Paused) {
@@ -77,24 +82,20 @@ void Game::field_MouseMove(int /*button*/, int /*shift*/, float x, float y) {
     player.AimY = v / 12 + boardH / 8;
 }
 
+bool Game::ThrowCanStart() const {
+    return player.BallReady && !context_.records.flags.Paused && !thrown.BallFlying &&
+           IsCovered(board.Reveal(0, 0));
+}
+
 void Game::field_MouseUp(int /*button*/, int /*shift*/, float x, float y) {
     SharedRecords& records = context_.records;
-    if (!player.BallReady || records.flags.Paused || thrown.BallFlying) return;
-
-    // The cell under the point; odd rows stand half a cell to the right.
-    const double cellW = geometry.CellW;
-    const double row = std::floor(double{y} / geometry.CellH);
-    const double shift = std::fmod(row, 2) * cellW / 2;
-    const double col = std::floor((double{x} - geometry.BoardX - shift) / cellW);
-    const double lastRow = records.levelParams.BoardSize - 2;
-    if (!(row >= 0 && row <= lastRow)) return;
-    const int r = static_cast<int>(row);
-    if (!(col >= 0 && col <= lastRow + 1 - r % 2)) return;
-    const int c = static_cast<int>(col);
-
-    // Only a covered ball is a target, and nothing is thrown while the top-left cell shows.
-    if (!IsCovered(board.Reveal(c, r)) || !IsCovered(board.Reveal(0, 0))) return;
-    if (!HoldsBall(board.Board(c, r))) return;
+    if (!ThrowCanStart()) return;
+    const std::optional<BoardCell> cell = geometry.CellAt(x, y, records.levelParams.BoardSize);
+    if (!cell) return;
+    const int c = cell->column;
+    const int r = cell->row;
+    // Only a covered ball is a target.
+    if (!IsCovered(board.Reveal(c, r)) || !HoldsBall(board.Board(c, r))) return;
 
     thrown.TargetRow = r;
     thrown.TargetCol = c;

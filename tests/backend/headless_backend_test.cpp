@@ -223,6 +223,36 @@ TEST(HeadlessScriptTest, HelpersScriptAUserSession) {
     EXPECT_EQ(Drain(headless), expected);
 }
 
+// A held key: the press, repeats from half a second on at 33 ms while it is held, the release.
+TEST(HeadlessScriptTest, AHeldKeyRepeatsUntilItIsReleased) {
+    HeadlessBackend headless(8, 8, 1000);
+    headless.Idle(100);
+    headless.HoldKey(27, 600, kShiftMask);
+    headless.KeyPress(65);
+    headless.HoldKey(65, 540, 0, "a");
+    headless.HoldKey(66, 500);  // released as the first repeat would come
+    const std::vector<Timed> expected = {
+        {1100, KeyDown{27, kShiftMask, false}},
+        {1600, KeyDown{27, kShiftMask, true}},
+        {1633, KeyDown{27, kShiftMask, true}},
+        {1666, KeyDown{27, kShiftMask, true}},
+        {1699, KeyDown{27, kShiftMask, true}},
+        {1700, KeyUp{27, kShiftMask}},
+        {1700, KeyDown{65, 0, false}},
+        {1700, KeyUp{65, 0}},
+        {1700, KeyDown{65, 0, false}},
+        {1700, TextInput{"a"}},
+        {2200, KeyDown{65, 0, true}},
+        {2200, TextInput{"a"}},
+        {2233, KeyDown{65, 0, true}},
+        {2233, TextInput{"a"}},
+        {2240, KeyUp{65, 0}},
+        {2240, KeyDown{66, 0, false}},
+        {2740, KeyUp{66, 0}},
+    };
+    EXPECT_EQ(Drain(headless), expected);
+}
+
 // ---- screen ----
 
 TEST(HeadlessScreenTest, PresentKeepsACopyOfTheScreen) {

@@ -159,48 +159,76 @@ TEST(SdlGeometryTest, PresentScaleIsWholeOnlyOnVeryLargeDisplays) {
     }
 }
 
-TEST(SdlGeometryTest, FitViewportCentresTheLargestWholeScale) {
-    const Viewport exact = FitViewport(3840, 2160, 1920, 1080);
-    EXPECT_EQ(exact.scale, 2);
-    EXPECT_EQ(exact.left, 0);
-    EXPECT_EQ(exact.top, 0);
-    EXPECT_TRUE(exact.FillsOutput());
-
-    const Viewport spare = FitViewport(5120, 2880, 1706, 960);  // 2 spare columns
-    EXPECT_EQ(spare.scale, 3);
-    EXPECT_EQ(spare.left, 1);
-    EXPECT_EQ(spare.top, 0);
-    EXPECT_FALSE(spare.FillsOutput());
-
-    const Viewport oneSpare =
-        FitViewport(1281, 960, 1280, 960);  // the spare column is on the right
-    EXPECT_EQ(oneSpare.left, 0);
-    EXPECT_FALSE(oneSpare.FillsOutput());
-
-    const Viewport shrunk = FitViewport(1000, 700, 1280, 960);  // the window got smaller
-    EXPECT_EQ(shrunk.scale, 1);
-    EXPECT_EQ(shrunk.left, -140);
-    EXPECT_EQ(shrunk.top, -130);
-    EXPECT_TRUE(shrunk.FillsOutput());
+// Centred: enlarged by the largest whole factor at which it fits; in a window too small for it,
+// shrunk as far as needed with its proportions kept, the rest of the window a bar.
+TEST(SdlGeometryTest, FitViewportShowsTheWholeScreenCentred) {
+    struct Case {
+        const char* name;
+        int outputWidth, outputHeight, width, height;
+        gdi::Rect shown;
+        int scale;
+        bool fills;
+    };
+    const Case cases[] = {
+        {"one to one", 1280, 960, 1280, 960, gdi::Rect::FromSize(0, 0, 1280, 960), 1, true},
+        {"twice", 3840, 2160, 1920, 1080, gdi::Rect::FromSize(0, 0, 3840, 2160), 2, true},
+        {"3 times, 2 spare columns", 5120, 2880, 1706, 960, gdi::Rect::FromSize(1, 0, 5118, 2880),
+         3, false},
+        {"the spare column is on the right", 1281, 960, 1280, 960,
+         gdi::Rect::FromSize(0, 0, 1280, 960), 1, false},
+        {"larger, not twice", 1500, 1000, 1280, 960, gdi::Rect::FromSize(110, 20, 1280, 960), 1,
+         false},
+        {"half each way", 640, 480, 1280, 960, gdi::Rect::FromSize(0, 0, 640, 480), 1, true},
+        {"lower: bars left and right", 1000, 700, 1280, 960, gdi::Rect::FromSize(33, 0, 933, 700),
+         1, false},
+        {"narrower: bars above and below", 1000, 960, 1280, 960,
+         gdi::Rect::FromSize(0, 105, 1000, 750), 1, false},
+        {"narrower only by a pixel", 1279, 960, 1280, 960, gdi::Rect::FromSize(0, 0, 1279, 959), 1,
+         false},
+        {"a sliver", 1, 300, 1280, 960, gdi::Rect::FromSize(0, 149, 1, 1), 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Viewport v = FitViewport(c.outputWidth, c.outputHeight, c.width, c.height);
+        EXPECT_EQ(v.shown, c.shown);
+        EXPECT_EQ(v.Scale(), c.scale);
+        EXPECT_EQ(v.FillsOutput(), c.fills);
+        EXPECT_EQ(v.Shrunk(), c.shown.Width() < c.width);
+        EXPECT_EQ(v.OneToOne(), c.shown.Width() == c.width && c.shown.Height() == c.height);
+    }
 }
 
-TEST(SdlGeometryTest, ToLogicalDividesByTheScaleAndStaysOnScreen) {
-    const Viewport v{3, 1, 2, 100, 50, 302, 152};  // scale 3 at (1, 2)
+TEST(SdlGeometryTest, ToLogicalFindsTheLogicalPixelShownAndStaysOnScreen) {
     struct Case {
         int x, y, lx, ly;
     };
-    const Case cases[] = {
+    const Viewport enlarged{100, 50, 302, 152, gdi::Rect::FromSize(1, 2, 300, 150)};  // 3 times
+    const Case enlargedCases[] = {
         {1, 2, 0, 0},
         {3, 4, 0, 0},
         {4, 5, 1, 1},
         {300, 151, 99, 49},
-        {0, 0, 0, 0},        // left of and above the viewport: the border pixel
-                             // rounds down, then clamps
+        {0, 0, 0, 0},        // left of and above the viewport: the bar pixel rounds down,
+                             // then clamps
         {900, 900, 99, 49},  // beyond it
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
-        EXPECT_EQ(v.ToLogical(c.x, c.y), (gdi::Point{c.lx, c.ly}));
+    for (const Case& c : enlargedCases) {
+        SCOPED_TRACE(testing::Message() << "3 times, (" << c.x << ", " << c.y << ")");
+        EXPECT_EQ(enlarged.ToLogical(c.x, c.y), (gdi::Point{c.lx, c.ly}));
+    }
+    // 1280 x 960 shown 933 x 700 at (33, 0): the logical pixel under a window pixel's centre.
+    const Viewport shrunk = FitViewport(1000, 700, 1280, 960);
+    const Case shrunkCases[] = {
+        {33, 0, 0, 0},          // the first pixel shown
+        {34, 1, 2, 2},          // centre (1.5, 1.5) x 1280 / 933: (2.06, 2.06)
+        {965, 699, 1279, 959},  // the last
+        {499, 350, 640, 480},   // the middle
+        {10, 350, 0, 480},      // on the bar left of it
+        {999, 350, 1279, 480},  // on the bar right of it
+    };
+    for (const Case& c : shrunkCases) {
+        SCOPED_TRACE(testing::Message() << "shrunk, (" << c.x << ", " << c.y << ")");
+        EXPECT_EQ(shrunk.ToLogical(c.x, c.y), (gdi::Point{c.lx, c.ly}));
     }
 }
 
@@ -374,7 +402,7 @@ TEST_F(SdlBackendTest, WindowedScreenHasTheWindowSize) {
     SdlBackend backend(Windowed(640, 480));
     EXPECT_EQ(backend.ScreenWidth(), 640);
     EXPECT_EQ(backend.ScreenHeight(), 480);
-    EXPECT_EQ(backend.GetViewport().scale, 1);
+    EXPECT_TRUE(backend.GetViewport().OneToOne());
     EXPECT_STREQ(SDL_GetWindowTitle(backend.Window()), "Zarvellion");
 }
 
@@ -499,7 +527,7 @@ TEST_F(SdlBackendTest, ExposureShowsTheLastScreenAgain) {
 
 TEST_F(SdlBackendTest, LargeWindowShowsTheScreenScaledByAWholeFactor) {
     SdlBackend backend(Windowed(2560, 1920));
-    ASSERT_EQ(backend.GetViewport().scale, 2);
+    ASSERT_EQ(backend.GetViewport().Scale(), 2);
     ASSERT_EQ(backend.ScreenWidth(), 1280);
     ASSERT_EQ(backend.ScreenHeight(), 960);
     gdi::OwnedSurface screen = Numbered(1280, 960);
@@ -533,7 +561,7 @@ TEST_F(SdlBackendTest, LargeWindowShowsTheScreenScaledByAWholeFactor) {
 
 TEST_F(SdlBackendTest, SpareWindowPixelsBesideTheScaledScreenAreBlack) {
     SdlBackend backend(Windowed(2563, 1923));  // scale 2 leaves one spare column and row
-    ASSERT_EQ(backend.GetViewport().scale, 2);
+    ASSERT_EQ(backend.GetViewport().Scale(), 2);
     ASSERT_EQ(backend.ScreenWidth(), 1281);
     ASSERT_EQ(backend.ScreenHeight(), 961);
     SDL_Renderer* renderer = SDL_GetRenderer(backend.Window());
@@ -553,6 +581,299 @@ TEST_F(SdlBackendTest, SpareWindowPixelsBesideTheScaledScreenAreBlack) {
     }
     EXPECT_EQ(at(0, 0), gdi::kWhite);
     EXPECT_EQ(at(2561, 1921), gdi::kWhite);
+}
+
+// --- a window of another size than the screen ---------------------------------------------------
+
+// A screen in four coloured quarters, with a marker in its bottom-right corner, where the main
+// menu's "Exit" stands: what shows of it shows where each part of the screen is.
+constexpr gdi::Pixel kTopLeft = gdi::Rgb(200, 0, 0);
+constexpr gdi::Pixel kTopRight = gdi::Rgb(0, 200, 0);
+constexpr gdi::Pixel kBottomLeft = gdi::Rgb(0, 0, 200);
+constexpr gdi::Pixel kBottomRight = gdi::Rgb(200, 200, 200);
+constexpr gdi::Pixel kCorner = gdi::Rgb(255, 0, 255);
+
+gdi::OwnedSurface Quarters(int width, int height) {
+    gdi::OwnedSurface s(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool right = x >= width / 2;
+            const bool bottom = y >= height / 2;
+            s.At(x, y) =
+                bottom ? (right ? kBottomRight : kBottomLeft) : (right ? kTopRight : kTopLeft);
+            if (x >= width - width / 8 && y >= height - height / 8) s.At(x, y) = kCorner;
+        }
+    }
+    return s;
+}
+
+// Whether two colours differ by at most a little in every channel (a blend's rounding).
+bool Near(gdi::Pixel a, gdi::Pixel b) {
+    return std::abs(gdi::RedOf(a) - gdi::RedOf(b)) <= 2 &&
+           std::abs(gdi::GreenOf(a) - gdi::GreenOf(b)) <= 2 &&
+           std::abs(gdi::BlueOf(a) - gdi::BlueOf(b)) <= 2;
+}
+
+// Where pixel (x, y) is in the pixels of a window width pixels wide, row after row.
+std::size_t PixelIndex(int x, int y, int width) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x);
+}
+
+// A screen of one-pixel white lines, 4 pixels apart, on black.
+gdi::OwnedSurface Lines(int width, int height) {
+    gdi::OwnedSurface lines(width, height, gdi::kBlack);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; x += 4) lines.At(x, y) = gdi::kWhite;
+    }
+    return lines;
+}
+
+// The runs of lit pixels across a row of the window: the lines seen there.
+int LinesSeen(const std::vector<std::uint32_t>& window, int width, int row) {
+    int runs = 0;
+    bool lit = false;
+    for (int x = 0; x < width; ++x) {
+        const bool now = window[PixelIndex(x, row, width)] != gdi::kBlack;
+        runs += now && !lit;
+        lit = now;
+    }
+    return runs;
+}
+
+struct WindowSizeCase {
+    const char* name;
+    int width;
+    int height;
+    gdi::Rect shown;  // where the 640 x 480 screen shows in the window
+};
+
+class SdlWindowSizeTest : public SdlBackendTest,
+                          public testing::WithParamInterface<WindowSizeCase> {
+protected:
+    // The window resized, as the player or the window manager does it; the backend hears of
+    // it with the next events.
+    static void Resize(SdlBackend& backend, int width, int height) {
+        SDL_SetWindowSize(backend.Window(), width, height);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        e.window.data1 = width;
+        e.window.data2 = height;
+        Push(e);
+        Drain(backend);
+    }
+
+    // Checks every window pixel: black outside the shown rectangle, and inside it the part of
+    // the quarters' screen (width x height) that belongs there.
+    static void ExpectQuartersShown(const std::vector<std::uint32_t>& window, int windowWidth,
+                                    int windowHeight, const gdi::Rect& shown, int width,
+                                    int height) {
+        const Viewport v{width, height, windowWidth, windowHeight, shown};
+        const gdi::OwnedSurface screen = Quarters(width, height);
+        int bars = 0;
+        int wrong = 0;
+        for (int y = 0; y < windowHeight; ++y) {
+            for (int x = 0; x < windowWidth; ++x) {
+                const gdi::Pixel p = window[PixelIndex(x, y, windowWidth)];
+                if (!shown.Contains(x, y)) {
+                    bars += p != gdi::kBlack;
+                    continue;
+                }
+                // One to one or enlarged, each pixel exactly; shrunk, a pixel next to a border
+                // between parts blends the two.
+                const gdi::Point at = v.ToLogical(x, y);
+                if (!v.Shrunk()) {
+                    if (p != screen.At(at.x, at.y) && wrong++ == 0) {
+                        ADD_FAILURE() << "window pixel (" << x << ", " << y << ") shows "
+                                      << std::hex << p << ", not " << screen.At(at.x, at.y);
+                    }
+                    continue;
+                }
+                bool plain = true;
+                for (int dy = -2; dy <= 2; ++dy) {
+                    for (int dx = -2; dx <= 2; ++dx) {
+                        const int nx = std::clamp(at.x + dx, 0, width - 1);
+                        const int ny = std::clamp(at.y + dy, 0, height - 1);
+                        plain = plain && screen.At(nx, ny) == screen.At(at.x, at.y);
+                    }
+                }
+                if (plain && !Near(p, screen.At(at.x, at.y))) {
+                    if (wrong++ == 0) {
+                        ADD_FAILURE() << "window pixel (" << x << ", " << y << ") shows "
+                                      << std::hex << p << ", not " << screen.At(at.x, at.y);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(bars, 0) << "bar pixels that are not black";
+        EXPECT_EQ(wrong, 0) << "window pixels that show the wrong part of the screen";
+        // The bottom-right corner, the last pixel shown, shows the marker.
+        EXPECT_TRUE(
+            Near(window[PixelIndex(shown.right - 1, shown.bottom - 1, windowWidth)], kCorner));
+    }
+};
+
+// A 640 x 480 window, the screen shown one to one in its framebuffer, resized.
+TEST_P(SdlWindowSizeTest, TheWholeScreenShowsWithBarsAndTheMouseFindsItsPixels) {
+    const WindowSizeCase& c = GetParam();
+    SdlBackend backend(Windowed(640, 480));
+    ASSERT_EQ(SDL_GetRenderer(backend.Window()), nullptr) << "the window's framebuffer";
+    gdi::OwnedSurface screen = Quarters(640, 480);
+    backend.Present(screen);
+    Resize(backend, c.width, c.height);
+    EXPECT_EQ(backend.ScreenWidth(), 640) << "the forms never see the window's size";
+    EXPECT_EQ(backend.ScreenHeight(), 480);
+    EXPECT_EQ(backend.GetViewport().shown, c.shown);
+    EXPECT_EQ(backend.DirectScreen().pixels.Empty(), c.width != 640 || c.height != 480)
+        << "composed straight into the window's pixels at the screen's own size alone";
+
+    // Shown again after the resize, and again by the next screen presented.
+    ExpectQuartersShown(ReadWindow(backend, c.width, c.height), c.width, c.height, c.shown, 640,
+                        480);
+    backend.Present(screen);
+    ExpectQuartersShown(ReadWindow(backend, c.width, c.height), c.width, c.height, c.shown, 640,
+                        480);
+
+    // Shrunk to no less than half its size, each of 160 one-pixel lines 4 pixels apart still
+    // shows, blended: none falls between the pixels taken.
+    if (c.shown.Width() < 640 && c.shown.Width() * 2 >= 640) {
+        backend.Present(Lines(640, 480));
+        EXPECT_EQ(LinesSeen(ReadWindow(backend, c.width, c.height), c.width,
+                            c.shown.top + c.shown.Height() / 2),
+                  160);
+        backend.Present(screen);
+    }
+
+    // The mouse finds the logical pixel the window shows where it points: the corners of what
+    // is shown are the screen's corners (within the pixel a shrunk window pixel spans), the
+    // bars beside it count as its edges, and inside it the pixel found has the colour shown.
+    const gdi::Rect& shown = c.shown;
+    const int midX = shown.left + shown.Width() / 2;
+    const int midY = shown.top + shown.Height() / 2;
+    const struct {
+        gdi::Point window;
+        std::optional<gdi::Point> logical;
+    } points[] = {
+        {{shown.left, shown.top}, gdi::Point{0, 0}},
+        {{shown.right - 1, shown.bottom - 1}, gdi::Point{639, 479}},
+        {{0, 0}, gdi::Point{0, 0}},
+        {{c.width - 1, c.height - 1}, gdi::Point{639, 479}},
+        {{0, midY}, gdi::Point{0, 240}},
+        {{midX, c.height - 1}, gdi::Point{320, 479}},
+        {{shown.left + shown.Width() / 4, shown.top + shown.Height() / 4}, std::nullopt},
+        {{shown.left + shown.Width() * 3 / 4, shown.top + shown.Height() / 4}, std::nullopt},
+        {{shown.left + shown.Width() / 4, shown.top + shown.Height() * 3 / 4}, std::nullopt},
+        {{shown.left + shown.Width() * 5 / 8, shown.top + shown.Height() * 5 / 8}, std::nullopt},
+        {{shown.right - 2, shown.bottom - 2}, std::nullopt},
+    };
+    const std::vector<std::uint32_t> window = ReadWindow(backend, c.width, c.height);
+    const int span = (640 + shown.Width() - 1) / shown.Width();  // logical pixels a window one
+                                                                 // spans, rounded up
+    for (const auto& point : points) {
+        SCOPED_TRACE(testing::Message()
+                     << "window (" << point.window.x << ", " << point.window.y << ")");
+        Drain(backend);
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.clicks = 1;
+        e.button.x = point.window.x;
+        e.button.y = point.window.y;
+        Push(e);
+        const auto event = backend.PollEvent();
+        ASSERT_TRUE(event.has_value());
+        const auto* down = std::get_if<MouseDown>(&*event);
+        ASSERT_NE(down, nullptr);
+        if (point.logical) {
+            EXPECT_NEAR(down->x, point.logical->x, span);
+            EXPECT_NEAR(down->y, point.logical->y, span);
+        } else {
+            const std::size_t at = PixelIndex(point.window.x, point.window.y, c.width);
+            EXPECT_TRUE(Near(screen.At(down->x, down->y), window[at]))
+                << "found (" << down->x << ", " << down->y << ")";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SdlWindowSizeTest,
+    testing::Values(WindowSizeCase{"Same", 640, 480, gdi::Rect::FromSize(0, 0, 640, 480)},
+                    WindowSizeCase{"Half", 320, 240, gdi::Rect::FromSize(0, 0, 320, 240)},
+                    WindowSizeCase{"Narrower", 500, 480, gdi::Rect::FromSize(0, 52, 500, 375)},
+                    WindowSizeCase{"Lower", 640, 300, gdi::Rect::FromSize(120, 0, 400, 300)},
+                    WindowSizeCase{"SmallAndWide", 333, 101, gdi::Rect::FromSize(99, 0, 134, 101)},
+                    WindowSizeCase{"Larger", 1000, 700, gdi::Rect::FromSize(180, 110, 640, 480)},
+                    WindowSizeCase{"Twice", 1280, 960, gdi::Rect::FromSize(0, 0, 1280, 960)}),
+    [](const testing::TestParamInfo<WindowSizeCase>& param) {
+        return std::string(param.param.name);
+    });
+
+// A screen enlarged by the renderer (a very large display) shrinks in a window made smaller
+// than the screen, blended rather than with rows left out.
+TEST_F(SdlWindowSizeTest, TheRenderersScreenShrinksToAWindowSmallerThanIt) {
+    SdlBackend backend(Windowed(2560, 1920));
+    ASSERT_NE(SDL_GetRenderer(backend.Window()), nullptr);
+    ASSERT_EQ(backend.ScreenWidth(), 1280);
+    gdi::OwnedSurface screen = Quarters(1280, 960);
+    backend.Present(screen);
+    Resize(backend, 1000, 1000);
+    const gdi::Rect shown = gdi::Rect::FromSize(0, 125, 1000, 750);
+    EXPECT_EQ(backend.GetViewport().shown, shown);
+    backend.Present(screen);
+    ExpectQuartersShown(ReadWindow(backend, 1000, 1000), 1000, 1000, shown, 1280, 960);
+
+    // Thin lines survive the shrinking, blended: each of 320 one-pixel lines, 4 pixels apart,
+    // still shows as a run of lit window pixels of its own (taking every 1.28th pixel instead
+    // would leave a line out now and then).
+    backend.Present(Lines(1280, 960));
+    EXPECT_EQ(LinesSeen(ReadWindow(backend, 1000, 1000), 1000, 500), 320);
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 999;
+    e.button.y = 874;
+    Push(e);
+    EXPECT_EQ(backend.PollEvent(), Event(MouseUp{1279, 959, kLeftButton, 0}));
+}
+
+// Back at the screen's own size the window shows it one to one again, composed straight into
+// the window's pixels, as at full screen.
+TEST_F(SdlWindowSizeTest, BackAtItsOwnSizeTheScreenIsComposedInTheWindowAgain) {
+    SdlBackend backend(Windowed(64, 48));
+    forms::Application app(backend);
+    app.SetCompositionCheck(true);
+    forms::Form form(app);
+    form.SetWindowState(forms::WindowState::Maximized);
+    form.SetBackColor(gdi::ColorRef{0x00FF00});
+    form.Show();
+    app.Refresh();
+    SDL_Surface* window = SDL_GetWindowSurface(backend.Window());
+    ASSERT_EQ(app.Screen().Data(), window->pixels);
+
+    SDL_SetWindowSize(backend.Window(), 32, 24);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    Push(e);
+    app.DoEvents();  // the screen is lost, composed apart, and shrunk into the window
+    EXPECT_TRUE(backend.DirectScreen().pixels.Empty());
+    EXPECT_EQ(ReadWindow(backend, 32, 24),
+              std::vector<std::uint32_t>(std::size_t{32} * 24, gdi::Rgb(0, 255, 0)));
+
+    SDL_SetWindowSize(backend.Window(), 64, 48);
+    Push(e);
+    app.DoEvents();
+    EXPECT_EQ(ReadWindow(backend, 64, 48),
+              std::vector<std::uint32_t>(std::size_t{64} * 48, gdi::Rgb(0, 255, 0)))
+        << "the last screen shown again, one to one";
+    form.SetBackColor(gdi::ColorRef{0xFF0000});
+    app.Refresh();
+    window = SDL_GetWindowSurface(backend.Window());
+    EXPECT_EQ(app.Screen().Data(), window->pixels) << "composed in the window's pixels again";
+    EXPECT_EQ(ReadWindow(backend, 64, 48),
+              std::vector<std::uint32_t>(std::size_t{64} * 48, gdi::Rgb(0, 0, 255)));
 }
 
 TEST_F(SdlBackendTest, WaitWithADeadlineSleepsUntilIt) {

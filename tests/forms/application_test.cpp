@@ -192,6 +192,56 @@ TEST_F(ApplicationTest, CentredSmallFormIsComposedOverAMaximisedOne) {
     EXPECT_MATCHES_REFERENCE("two_forms", screen);
 }
 
+// A visible form that changes its place or size uncovers part of where it stood: the form
+// behind shows there again, and nothing of the moved form stays on the screen.
+TEST_F(ApplicationTest, AFormThatMovesOrShrinksLeavesNoTraceOfItsOldPlace) {
+    const struct {
+        const char* name;
+        std::function<void(Form&)> before;
+        std::function<void(Form&)> change;
+        gdi::Rect after;
+    } cases[] = {
+        {"shrinks", [](Form&) {},
+         [](Form& f) { f.SetClientSize(100 * kTwipsPerPixel, 50 * kTwipsPerPixel); },
+         gdi::Rect::FromSize(270, 215, 100, 50)},
+        {"wider and lower: centred again", [](Form&) {},
+         [](Form& f) { f.SetClientSize(300 * kTwipsPerPixel, 40 * kTwipsPerPixel); },
+         gdi::Rect::FromSize(170, 220, 300, 40)},
+        {"maximised, then normal", [](Form& f) { f.SetWindowState(WindowState::Maximized); },
+         [](Form& f) { f.SetWindowState(WindowState::Normal); },
+         gdi::Rect::FromSize(220, 190, 200, 100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessBackend screen(640, 480);
+        Application application(screen);
+        // The screen itself is checked here, pixel by pixel.
+        application.SetCompositionCheck(false);
+        LoggingForm back(application, "back", log);
+        Maximize(back, kBlue);
+        LoggingForm front(application, "front", log);
+        front.SetClientSize(200 * kTwipsPerPixel, 100 * kTwipsPerPixel);
+        front.SetBackColor(kYellow);
+        c.before(front);
+        back.Show();
+        front.Show();
+        application.DoEvents();
+
+        c.change(front);
+        application.DoEvents();
+        ASSERT_EQ(front.ScreenRect(), c.after);
+        int wrong = 0;
+        const gdi::OwnedSurface& shown = screen.LastScreen();
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const ColorRef expected = c.after.Contains(x, y) ? kYellow : kBlue;
+                wrong += shown.At(x, y) != ToPixel(expected);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "pixels that do not show the form now there";
+    }
+}
+
 TEST_F(ApplicationTest, ControlPositionsKeepTheirFractionsAndDrawAtTheNearestPixel) {
     LoggingForm form(app, "form", log);
     Maximize(form, kBlue);
@@ -299,6 +349,37 @@ TEST_F(ApplicationTest, KeyPreviewSeesKeysBeforeTheFocusedControl) {
     app.DoEvents();
 
     EXPECT_EQ(log, (Log{"form:formkey 27", "field:key 27", "field:press 27", "form:formkey 88"}));
+}
+
+// Every repeat of a held key reaches the handlers as the press does; they tell the two apart by
+// KeyRepeating, which holds for the repeat's own handlers alone: not for an event that one of
+// them pumps, and not once it has returned.
+TEST_F(ApplicationTest, HandlersTellAHeldKeysRepeatsFromItsPress) {
+    LoggingForm form(app, "form", log);
+    Maximize(form, kBlue);
+    Box field(form, "field", log, kRed, /*focusable=*/true);
+    form.SetKeyPreview(true);
+    bool pumped = false;
+    form.onKeyDown = [&](int& keyCode) {
+        log.push_back(app.KeyRepeating() ? "repeat" : "press");
+        // The first repeat of A pumps the press of B that came meanwhile.
+        if (keyCode == kKeyA && app.KeyRepeating() && !std::exchange(pumped, true)) {
+            headless.At(app.Now(), backend::KeyDown{kKeyB, 0, false});
+            app.DoEvents();
+            log.push_back(app.KeyRepeating() ? "repeat again" : "press again");
+        }
+    };
+    form.Show();
+    log.clear();
+
+    headless.HoldKey(kKeyA, 540);
+    app.WaitUntil(app.Now() + 1000);
+    EXPECT_FALSE(app.KeyRepeating());
+    EXPECT_EQ(log, (Log{"form:formkey 65", "press", "field:key 65",      // the press
+                        "form:formkey 65", "repeat",                     // 500 ms on
+                        "form:formkey 66", "press", "field:key 66",      // pumped inside
+                        "repeat again", "field:key 65",                  //
+                        "form:formkey 65", "repeat", "field:key 65"}));  // 533 ms on
 }
 
 TEST_F(ApplicationTest, WithoutKeyPreviewAFormGetsKeysOnlyWhenNoControlHasTheFocus) {

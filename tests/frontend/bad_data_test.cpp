@@ -270,9 +270,7 @@ private:
         headless.At(now, backend::MouseUp{p.x, p.y, backend::kLeftButton, 0});
     }
 
-    bool CanThrow(const Game& game) const {
-        return testing_support::ThrowCanStart(game, context.records.flags);
-    }
+    bool CanThrow(const Game& game) const { return game.ThrowCanStart(); }
 
     // A covered ball of the colour in hand, one with a neighbour of that colour first: the
     // screen point of its centre. The top-left cell comes last: while it shows after a miss,
@@ -292,7 +290,7 @@ private:
                    ((c > 0 && matches(c - 1, r)) || (c < n - 1 - r % 2 && matches(c + 1, r)));
         });
         const auto [c, r] = joined != cells.end() ? *joined : cells.front();
-        const auto [x, y] = testing_support::CellCentreOf(game, c, r);
+        const auto [x, y] = game.geometry.CellCentre(c, r);
         return testing_support::FieldScreenPoint(game, x, y);
     }
 
@@ -448,7 +446,8 @@ INSTANTIATE_TEST_SUITE_P(
                         f.SetValue(kSets, kSetColorsLine, "1");
                     },
                     true, vb::ErrorNumber::OutOfStackSpace, ""},
-        // No colour to hand the player: the next ball's colour search could never end.
+        // No colour to hand the player: the next ball's colour search would stop on colour 0,
+        // whose count is then the total, a colour the set does not have.
         BadDataCase{"set_colors_0",
                     [](ProgramFolder& f) { f.SetValue(kSets, kSetColorsLine, "0"); }, true,
                     vb::ErrorNumber::InvalidProcedureCall, ""},

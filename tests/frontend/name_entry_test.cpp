@@ -219,6 +219,25 @@ TEST_F(NameEntryTest, OtherKeysOnlyEditTheName) {
     EXPECT_EQ(program.Table().HsName(1), vb::Variant("P1"));
 }
 
+// A key held down in the name box types, or deletes, once for its press and once for each
+// repeat, as keyboards do.
+TEST_F(NameEntryTest, AHeldKeyTypesAgainAtEveryRepeat) {
+    FillStartTable();
+    program.FinishGame(1500, 1, 2, "00:42");
+    program.HandOverAWin();
+    program.headless.Type("Lee");
+    // The press and repeats at 500, 533, 566 and 599 ms.
+    program.headless.HoldKey(backend::kKeyO, 600, 0, "o");
+    program.app.WaitUntil(program.app.Now() + 700);
+    EXPECT_EQ(program.NameEntry().txtUserName.Text(), "Leeooooo");
+    // The press and repeats at 500 and 533 ms.
+    program.headless.HoldKey(backend::kKeyBackspace, 540);
+    program.app.WaitUntil(program.app.Now() + 700);
+    EXPECT_EQ(program.NameEntry().txtUserName.Text(), "Leeoo");
+    EXPECT_TRUE(program.NameEntry().Visible());
+    EXPECT_TRUE(program.Records().flags.NamePending);
+}
+
 TEST_F(NameEntryTest, OkClickedConfirmsSilentlyAndTheNameBoxKeepsItsText) {
     FillStartTable();
     program.FinishGame(1500, 1, 2, "00:42");

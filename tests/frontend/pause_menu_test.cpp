@@ -303,5 +303,110 @@ INSTANTIATE_TEST_SUITE_P(Keys, PausedKeyTest,
                              return std::string(param.param.name);
                          });
 
+// ---- A key held down --------------------------------------------------------------------------
+
+// Where a held key goes down, and what it did once it is up again.
+enum class HeldOn { PlayScreen, PauseMenu };
+enum class Outcome { Paused, Playing, MainMenu };
+
+struct HeldKeyCase {
+    const char* name;
+    HeldOn on;
+    int key;
+    Outcome outcome;
+    // The play clock when the game ended: by X, 1.25 s after the release, or by the held key.
+    const char* clock;
+    friend void PrintTo(const HeldKeyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HeldKeyTest : public PauseMenuTest, public testing::WithParamInterface<HeldKeyCase> {};
+
+// 5.5 s of play (and for the pause menu, Esc and a second paused), then the key held down for
+// two seconds: some 45 repeats after its press. It acts once, when it goes down, and beeps
+// once; its repeats do nothing, on either screen.
+TEST_P(HeldKeyTest, ActsOnceWhenItGoesDown) {
+    const HeldKeyCase& c = GetParam();
+    Start();
+    ProbeScript probe(headless, GameForm());
+    headless.Idle(5500);
+    if (c.on == HeldOn::PauseMenu) {
+        headless.KeyPress(kKeyEscape);
+        headless.Idle(1000);
+    }
+    std::size_t soundsBefore = 0;
+    probe.Check([&] {
+        EXPECT_EQ(Records().flags.Paused, c.on == HeldOn::PauseMenu);
+        EXPECT_EQ(app.ActiveForm(),
+                  c.on == HeldOn::PauseMenu ? static_cast<forms::Form*>(&Pause()) : &GameForm());
+        soundsBefore = headless.Sounds().size();
+    });
+    headless.HoldKey(c.key, 2000);
+    headless.Idle(1250);
+    const auto expectOutcome = [&] {
+        const GameFlags& flags = Records().flags;
+        EXPECT_EQ(SoundsSince(soundsBefore), std::vector<std::string>{"beep"})
+            << "one beep for the key, however long it was held";
+        EXPECT_EQ(flags.GameActive, c.outcome != Outcome::MainMenu);
+        if (c.outcome == Outcome::MainMenu) {
+            EXPECT_EQ(app.ActiveForm(), &screens.Menu());
+            EXPECT_FALSE(GameForm().Visible());
+            return;
+        }
+        EXPECT_EQ(flags.Paused, c.outcome == Outcome::Paused);
+        EXPECT_EQ(Pause().Visible(), c.outcome == Outcome::Paused);
+        EXPECT_EQ(app.ActiveForm(),
+                  c.outcome == Outcome::Paused ? static_cast<forms::Form*>(&Pause()) : &GameForm());
+    };
+    if (c.outcome != Outcome::MainMenu) probe.Check(expectOutcome);
+    headless.KeyPress(kKeyX);  // ends a game that goes on, paused or not
+
+    EXPECT_NO_THROW(screens.Menu().Butoane[1].HandleClick()) << "the loop did not end";
+    EXPECT_EQ(probe.Pending(), 0u) << "the game ended before every check ran";
+    if (c.outcome == Outcome::MainMenu) expectOutcome();
+    EXPECT_EQ(GameForm().Label4.Caption(), c.clock);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, HeldKeyTest,
+    testing::Values(
+        // Paused once, after 5.5 s of play, and it stays so.
+        HeldKeyCase{"EscPausesOnce", HeldOn::PlayScreen, kKeyEscape, Outcome::Paused, "00:05"},
+        // One new game at the press: 3.25 s of it when X ends it.
+        HeldKeyCase{"NStartsOneGame", HeldOn::PlayScreen, kKeyN, Outcome::Playing, "00:03"},
+        HeldKeyCase{"XLeavesOnce", HeldOn::PlayScreen, kKeyX, Outcome::MainMenu, "00:05"},
+        // A key bound to nothing beeps once, and play goes on: 8.75 s when X ends it.
+        HeldKeyCase{"OtherKeyBeepsOnce", HeldOn::PlayScreen, backend::kKeyP, Outcome::Playing,
+                    "00:08"},
+        // Resumed once at the press, a second after the pause: 5.5 + 3.25 s of play.
+        HeldKeyCase{"EscResumesOnce", HeldOn::PauseMenu, kKeyEscape, Outcome::Playing, "00:08"},
+        HeldKeyCase{"NStartsOneGameFromThePause", HeldOn::PauseMenu, kKeyN, Outcome::Playing,
+                    "00:03"},
+        HeldKeyCase{"XLeavesOnceFromThePause", HeldOn::PauseMenu, kKeyX, Outcome::MainMenu,
+                    "00:05"}),
+    [](const testing::TestParamInfo<HeldKeyCase>& param) { return std::string(param.param.name); });
+
+// The repeats of a key the pause menu does not take still reach its buttons: a held arrow key
+// moves the focus once for its press and once for each repeat.
+TEST_F(PauseMenuTest, AHeldArrowKeyMovesTheFocusAtEveryRepeat) {
+    Start();
+    ProbeScript probe(headless, GameForm());
+    headless.Idle(5000);
+    headless.KeyPress(kKeyEscape);
+    headless.Idle(1000);
+    probe.Check([&] { EXPECT_EQ(Pause().FocusedControl(), &Pause().Butoane[1]); });
+    // The press and repeats at 500, 533, 566 and 599 ms: five moves round three buttons.
+    headless.HoldKey(kKeyDown, 600);
+    probe.Check([&] { EXPECT_EQ(Pause().FocusedControl(), &Pause().Butoane[3]); });
+    headless.HoldKey(backend::kKeyUp, 540);  // three moves back: round to the same button
+    probe.Check([&] {
+        EXPECT_EQ(Pause().FocusedControl(), &Pause().Butoane[3]);
+        EXPECT_TRUE(Records().flags.Paused);
+    });
+    headless.KeyPress(kKeyX);
+
+    EXPECT_NO_THROW(screens.Menu().Butoane[1].HandleClick()) << "the loop did not end";
+    EXPECT_EQ(probe.Pending(), 0u) << "the game ended before every check ran";
+}
+
 }  // namespace
 }  // namespace zv

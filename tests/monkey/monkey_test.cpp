@@ -755,8 +755,7 @@ void Monkey::Observe() {
 
 // A release now would throw: a ball in hand and at rest, the opening reveal over.
 bool Monkey::CanThrow() {
-    return StateOfPlay() == PlayState::Playing &&
-           testing_support::ThrowCanStart(TheGame(), Records().flags);
+    return StateOfPlay() == PlayState::Playing && TheGame().ThrowCanStart();
 }
 
 // A covered ball, chosen at random, whose colour matches the ball in hand (matching), does not
@@ -1126,10 +1125,7 @@ void Monkey::PlayTheGame(bool toWin) {
     std::optional<Cell> cell = CoveredCell(toWin);
     if (!cell) cell = CoveredCell(std::nullopt);
     if (!cell) return;
-    const BoardGeometry& g = game.geometry;
-    const double cellW = g.CellW;
-    const double x = g.BoardX + (cell->r % 2) * cellW / 2 + cell->c * cellW + cellW / 2;
-    const double y = cell->r * g.CellH + g.CellH / 2;
+    const auto [x, y] = game.geometry.CellCentre(cell->c, cell->r);
     const gdi::Point p = FieldPoint(x, y);
     MoveTo(p);
     Click(p);

@@ -366,6 +366,61 @@ TEST(PictureFromMemoryTest, SizesOverEitherLimitAreRefused) {
         << "more pixels in all than the limit";
 }
 
+// A whole, valid run-length BMP of any size in a few dozen bytes: a palette of two colours (0
+// blue, 1 red), the bottom row one run of colour 1, then the end of the picture, which leaves
+// every other row colour 0.
+Bytes BmpRunLengthPicture(std::int32_t width, std::int32_t height) {
+    const Bytes palette = {0xFF, 0, 0, 0, 0, 0, 0xFF, 0};  // blue, red (B, G, R, 0)
+    Bytes codes;
+    for (std::int32_t left = width; left > 0; left -= 255) {
+        codes.push_back(static_cast<std::uint8_t>(std::min(left, 255)));
+        codes.push_back(1);
+    }
+    codes.insert(codes.end(), {0, 1});  // the end of the picture
+    Bytes bmp(54, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    const auto offset = static_cast<std::uint32_t>(bmp.size() + palette.size());
+    PutLe32(bmp, 2, offset + static_cast<std::uint32_t>(codes.size()));
+    PutLe32(bmp, 10, offset);
+    PutLe32(bmp, 14, 40);
+    PutLe32(bmp, 18, static_cast<std::uint32_t>(width));
+    PutLe32(bmp, 22, static_cast<std::uint32_t>(height));
+    PutLe16(bmp, 26, 1);
+    PutLe16(bmp, 28, 8);
+    PutLe32(bmp, 30, 1);  // 8-bit run-length codes
+    PutLe32(bmp, 34, static_cast<std::uint32_t>(codes.size()));
+    PutLe32(bmp, 46, 2);  // colours in the palette
+    bmp.insert(bmp.end(), palette.begin(), palette.end());
+    bmp.insert(bmp.end(), codes.begin(), codes.end());
+    return bmp;
+}
+
+// The limit on pixels in all refuses a picture the decoder would take: a few bytes that decode
+// to a whole picture, within the limit on a side but with more pixels in all than the limit.
+TEST(PictureFromMemoryTest, AValidPictureWithMorePixelsThanTheLimitIsError481) {
+    // The same kind of file, small: the decoder reads it whole.
+    const gdi::OwnedSurface small = LoadPictureFromMemory(BmpRunLengthPicture(300, 4), "small.bmp");
+    ASSERT_EQ(small.Width(), 300);
+    ASSERT_EQ(small.Height(), 4);
+    EXPECT_EQ(small.At(299, 3), Rgb(255, 0, 0)) << "the bottom row";
+    EXPECT_EQ(small.At(0, 2), Rgb(0, 0, 255)) << "the rows the end left";
+
+    const struct {
+        std::int32_t width;
+        std::int32_t height;
+    } sizes[] = {{8192, 8193}, {kMaxPictureSide, 4097}, {4097, kMaxPictureSide}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        ASSERT_LE(size.width, kMaxPictureSide);
+        ASSERT_LE(size.height, kMaxPictureSide);
+        ASSERT_GT(std::int64_t{size.width} * size.height, kMaxPicturePixels);
+        const Bytes bmp = BmpRunLengthPicture(size.width, size.height);
+        EXPECT_LT(bmp.size(), 200u);
+        EXPECT_EQ(MemoryLoadError(bmp), vb::ErrorNumber::InvalidPicture);
+    }
+}
+
 // The PNG decoder underneath does not notice the end of its input; a file cut short inside a
 // chunk used to keep it going round for ever.
 TEST(PictureFromMemoryTest, APngCutShortIsError481) {

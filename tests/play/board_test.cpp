@@ -341,8 +341,9 @@ TEST_F(BoardTest, AMarkingThatCannotEndIsOutOfStackSpace) {
     }
 }
 
-// The next ball's colour is drawn until a colour with balls left comes up; with no ball of
-// any colour 0 to SetColors - 1 on the board that would never happen: error 5.
+// The next ball's colour is drawn until a colour with balls left comes up. With no ball of any
+// colour 0 to SetColors - 1 on the board there is none to hand out: error 5. Without colours
+// (SetColors 0) the draw would stop at once on colour 0, whose entry is then the total.
 TEST_F(BoardTest, NextBallWithNoBallLeftIsAnInvalidCall) {
     struct Case {
         const char* name;

@@ -80,7 +80,7 @@ public:
     /// The screen pixel of field pixel (x, y).
     gdi::Point ScreenPoint(double x, double y) const { return FieldScreenPoint(game_, x, y); }
     /// The centre of cell (c, r) in field pixels.
-    std::pair<double, double> CellCentre(int c, int r) const { return CellCentreOf(game_, c, r); }
+    FieldPoint CellCentre(int c, int r) const { return game_.geometry.CellCentre(c, r); }
     /// Steps not yet run.
     std::size_t Pending() const { return steps_.size(); }
 

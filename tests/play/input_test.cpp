@@ -148,11 +148,8 @@ protected:
     }
 
     // The centre of cell (c, r) in field pixels.
-    float CellX(int c, int r) const {
-        const double cellW = G().CellW;
-        return static_cast<float>(G().BoardX + (r % 2) * cellW / 2 + c * cellW + cellW / 2);
-    }
-    float CellY(int r) const { return static_cast<float>(r * G().CellH + G().CellH / 2); }
+    float CellX(int c, int r) const { return static_cast<float>(G().CellCentre(c, r).x); }
+    float CellY(int r) const { return static_cast<float>(G().CellCentre(0, r).y); }
 
     void ExpectNoThrow() {
         EXPECT_FALSE(game->thrown.BallFlying);
@@ -191,8 +188,7 @@ TEST_F(Throw, CellsAreFoundFromTheirEdges) {
         for (const double corner : {tiny, 1 - tiny}) {
             SCOPED_TRACE(testing::Message() << cell.c << ", " << cell.r << " at " << corner);
             game->thrown.BallFlying = false;
-            const double cellW = G().CellW;
-            const double left = G().BoardX + (cell.r % 2) * cellW / 2 + cell.c * cellW;
+            const double left = G().CellLeft(cell.c, cell.r);
             const auto x = static_cast<float>(left + corner * G().CellW);
             const auto y = static_cast<float>((cell.r + corner) * G().CellH);
             game->field_MouseUp(1, 0, x, y);

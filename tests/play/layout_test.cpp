@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "game_fixture.h"
 #include "platform/vb/runtime_error.h"
+#include "play/board_cells.h"
 
 namespace zv {
 namespace {
@@ -83,6 +85,37 @@ TEST_F(Layout800, BoardGeometryOfATenCellBoardOn800By600) {
     EXPECT_DOUBLE_EQ(g.CellH, 379.5 / 9);
     EXPECT_EQ(g.BallScale, 0.9);
     EXPECT_EQ(g.AimDotSize, 27);
+}
+
+// Cells as the drawing places them and the throw finds them: odd rows half a cell to the right;
+// the point at a cell's centre lies in that cell, and a point beside the board in none.
+TEST_F(Layout800, CellsAreFoundWhereTheirCentresAre) {
+    game->Form_Activate();
+    const BoardGeometry& g = game->geometry;
+    const double cellW = 44.52f;
+    EXPECT_DOUBLE_EQ(g.CellLeft(0, 0), 95.4);
+    EXPECT_DOUBLE_EQ(g.CellLeft(3, 1), 95.4 + cellW / 2 + 3 * cellW);
+    EXPECT_DOUBLE_EQ(g.CellTop(4), 4 * 379.5 / 9);
+    EXPECT_DOUBLE_EQ(g.CellCentre(3, 1).x, 95.4 + cellW / 2 + 3 * cellW + cellW / 2);
+    EXPECT_DOUBLE_EQ(g.CellCentre(3, 1).y, 1.5 * 379.5 / 9);
+
+    ForEachCell(10, [&](int c, int r) {
+        SCOPED_TRACE(testing::Message() << c << ", " << r);
+        const FieldPoint centre = g.CellCentre(c, r);
+        EXPECT_EQ(g.CellAt(centre.x, centre.y, 10), (BoardCell{c, r}));
+    });
+    const struct {
+        const char* name;
+        int c;
+        int r;
+    } beside[] = {{"left of an even row", -1, 0},          {"right of an even row", 10, 2},
+                  {"the strip left of an odd row", -1, 1}, {"the strip right of an odd row", 9, 3},
+                  {"above the first row", 4, -1},          {"below the last row", 4, 9}};
+    for (const auto& b : beside) {
+        SCOPED_TRACE(b.name);
+        const FieldPoint centre = g.CellCentre(b.c, b.r);
+        EXPECT_EQ(g.CellAt(centre.x, centre.y, 10), std::nullopt);
+    }
 }
 
 TEST_F(Layout800, EveryPassSetsTheAimStraightUp) {

@@ -205,25 +205,23 @@ TEST_F(Loop, EveryNRestartsOnceAndBeepsAtOnce) {
             });
         });
     }
-    // N held down: every repeat is a key-down of its own.
+    // N held down for two seconds: its press restarts the game, with its beep; its repeats,
+    // some 45 key-downs after the press, do nothing.
     const std::uint32_t held = start + 2000;
-    script->At(held, [&] {
-        beeps = static_cast<int>(Count("beep"));
-        for (int k = 0; k < 20; ++k) headless.At(held, backend::KeyDown{kKeyN, 0, k > 0});
-        headless.At(held, backend::KeyUp{kKeyN, 0});
-        script->At(held, [&] {
-            EXPECT_EQ(Count("beep"), beeps + 20);
-            EXPECT_EQ(game->clock.ClockBase, held);
-        });
+    script->At(held, [&] { beeps = static_cast<int>(Count("beep")); });
+    headless.HoldKey(kKeyN, 2000);
+    script->At(held + 2000, [&] {
+        EXPECT_EQ(Count("beep"), beeps + 1);
+        EXPECT_EQ(game->clock.ClockBase, held);
     });
-    // Play goes on normally: the clock runs from the last restart.
+    // Play goes on normally: the clock runs from the press.
     script->At(held + 2500, [&] {
         EXPECT_EQ(game->Label4.Caption(), "00:02");
         ExitAt(app.Now());
     });
     Play();
     EXPECT_EQ(script->Pending(), 0u);
-    EXPECT_EQ(Count("beep"), 5 + 20 + 1);
+    EXPECT_EQ(Count("beep"), 5 + 1 + 1);
     EXPECT_FALSE(game->LoopRunning());
 }
 

@@ -489,7 +489,7 @@ private:
             case Kind::Settle:
                 return Settled() ? Result::Done : Wait("the ball in hand is not at rest");
             case Kind::Aim: {
-                const auto [x, y] = CellCentreOf(Play(), step.a, step.b);
+                const auto [x, y] = Play().geometry.CellCentre(step.a, step.b);
                 const gdi::Point p = FieldScreenPoint(Play(), x, y);
                 program_.headless.At(Now(), backend::MouseMove{p.x, p.y, 0, 0});
                 return Result::Acted;
@@ -583,7 +583,7 @@ private:
         return flags.GameActive && !flags.NamePending && Play().Visible() && Play().LoopRunning();
     }
     // A release now would start a throw: a ball in hand and at rest, the opening reveal over.
-    bool CanThrow() { return InPlay() && ThrowCanStart(Play(), Records().flags); }
+    bool CanThrow() { return InPlay() && Play().ThrowCanStart(); }
     bool Settled() { return CanThrow() && !Play().thrown.Bouncing && !Play().thrown.Dropping; }
     int BallsLeft() { return testing_support::BallsLeft(Records()); }
     int ColorLeft(int color) {
@@ -649,7 +649,7 @@ private:
             game_.balls = BallsLeft();
             soundsAtStart_ = program_.headless.Sounds().size();
         }
-        const auto [x, y] = CellCentreOf(Play(), c, r);
+        const auto [x, y] = Play().geometry.CellCentre(c, r);
         const gdi::Point p = FieldScreenPoint(Play(), x, y);
         program_.headless.At(Now(), backend::MouseMove{p.x, p.y, 0, 0});
         program_.headless.At(Now(), backend::MouseDown{p.x, p.y, backend::kLeftButton, 0, 1});

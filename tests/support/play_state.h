@@ -1,13 +1,14 @@
 #pragma once
 
-// What a scripted player reads off a running game: where the cells are on the screen, whether
-// a throw can start, how many balls are left, and which covered balls it could throw at.
+// What a scripted player reads off a running game beyond what the game tells itself (where a
+// cell lies: the board's geometry; whether a throw can start: Game::ThrowCanStart): where a
+// field pixel is on the screen, how many balls are left, and which covered balls it could
+// throw at.
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "platform/gdi/surface.h"
@@ -31,20 +32,6 @@ inline gdi::Point FieldScreenPoint(const Game& game, double x, double y) {
     return {form.left + inner.left + static_cast<int>(std::floor(x)),
             form.top + inner.top + static_cast<int>(std::floor(y))};
 }
-/// The centre of board cell (c, r) in field pixels (also beyond the board's edges).
-inline std::pair<double, double> CellCentreOf(const Game& game, int c, int r) {
-    const BoardGeometry& g = game.geometry;
-    const double cellW = g.CellW;
-    return {g.BoardX + (r % 2) * cellW / 2 + c * cellW + cellW / 2, r * g.CellH + g.CellH / 2};
-}
-
-/// Whether a release over the board would start a throw now: a ball in hand at rest, none in
-/// flight, the game not paused and the opening reveal over.
-inline bool ThrowCanStart(const Game& game, const GameFlags& flags) {
-    return game.player.BallReady && !game.thrown.BallFlying && !flags.Paused &&
-           IsCovered(game.board.Reveal(0, 0));
-}
-
 /// The balls still on the board (0 for a ball set whose colour count the table cannot hold).
 inline int BallsLeft(const SharedRecords& records) {
     const int colors = static_cast<int>(records.ballSet.SetColors.ToNumber());

@@ -76,6 +76,20 @@ void HeadlessBackend::KeyPress(int keyCode, int shift) {
     After(0, KeyUp{keyCode, shift});
 }
 
+void HeadlessBackend::HoldKey(int keyCode, std::uint32_t heldMs, int shift, std::string_view text) {
+    const std::int64_t pressed = ScriptBase();
+    const auto down = [&](std::int64_t at, bool repeat) {
+        Schedule(at, KeyDown{keyCode, shift, repeat});
+        if (!text.empty()) Schedule(at, TextInput{std::string(text)});
+    };
+    down(pressed, false);
+    for (std::int64_t at = pressed + kRepeatDelayMs; at < pressed + heldMs;
+         at += kRepeatIntervalMs) {
+        down(at, true);
+    }
+    Schedule(pressed + heldMs, KeyUp{keyCode, shift});
+}
+
 void HeadlessBackend::Type(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {

@@ -77,6 +77,15 @@ public:
     void Click(int x, int y, int button = kLeftButton, int shift = 0);
     /// KeyDown and KeyUp of keyCode (a Windows virtual-key code) at the script time. No text.
     void KeyPress(int keyCode, int shift = 0);
+    /// How a held key repeats: its first repeat comes this long after the press, the next ones
+    /// at this interval (a keyboard's usual half a second and 30 a second).
+    static constexpr std::uint32_t kRepeatDelayMs = 500;
+    static constexpr std::uint32_t kRepeatIntervalMs = 33;
+    /// keyCode held down for heldMs from the script time, as a keyboard sends it: its KeyDown,
+    /// from kRepeatDelayMs on a repeated KeyDown every kRepeatIntervalMs while it is still held,
+    /// and its KeyUp at the end, where the script time then stands. Each KeyDown, the repeats
+    /// too, is followed by the text, when the key types one.
+    void HoldKey(int keyCode, std::uint32_t heldMs, int shift = 0, std::string_view text = {});
     /// The text as typed, at the script time: one TextInput per character (UTF-8 code point),
     /// as a keyboard delivers it. No key events.
     void Type(std::string_view text);

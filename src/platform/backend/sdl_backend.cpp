@@ -34,9 +34,24 @@ std::runtime_error SdlFailure(const std::string& what) {
     return std::runtime_error(what + " (" + SDL_GetError() + ")");
 }
 
-int FloorDiv(int a, int b) {
-    const int q = a / b;
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// An SDL surface over the top-left width x height pixels of the screen, which SDL only reads.
+SurfacePtr ScreenSurface(gdi::Surface screen, int width, int height) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<gdi::Pixel*>(screen.Data()), std::min(screen.Width(), width),
+        std::min(screen.Height(), height), 32,
+        screen.Pitch() * static_cast<int>(sizeof(gdi::Pixel)), SDL_PIXELFORMAT_XRGB8888));
+    if (!surface) throw SdlFailure("cannot show the screen");
+    return surface;
 }
 
 int MouseButtonOf(Uint8 sdlButton) {
@@ -84,8 +99,15 @@ bool IsTransparentMask(gdi::Pixel m) {
 // --- geometry ---------------------------------------------------------------------------------
 
 gdi::Point Viewport::ToLogical(int x, int y) const {
-    return {std::clamp(FloorDiv(x - left, scale), 0, std::max(width - 1, 0)),
-            std::clamp(FloorDiv(y - top, scale), 0, std::max(height - 1, 0))};
+    // The logical pixel under the physical pixel's centre: (p - start + 1/2) x logical / shown.
+    const auto along = [](int p, int start, int shownSize, int logicalSize) {
+        if (shownSize <= 0 || logicalSize <= 0) return 0;
+        const std::int64_t at =
+            FloorDiv((2 * std::int64_t{p - start} + 1) * logicalSize, 2 * std::int64_t{shownSize});
+        return static_cast<int>(std::clamp<std::int64_t>(at, 0, logicalSize - 1));
+    };
+    return {along(x, shown.left, shown.Width(), width),
+            along(y, shown.top, shown.Height(), height)};
 }
 
 int PresentScale(int width, int height) {
@@ -94,16 +116,26 @@ int PresentScale(int width, int height) {
 }
 
 Viewport FitViewport(int outputWidth, int outputHeight, int logicalWidth, int logicalHeight) {
-    Viewport v;
-    v.width = logicalWidth;
-    v.height = logicalHeight;
-    v.outputWidth = outputWidth;
-    v.outputHeight = outputHeight;
-    if (logicalWidth > 0 && logicalHeight > 0) {
-        v.scale = std::max(1, std::min(outputWidth / logicalWidth, outputHeight / logicalHeight));
+    Viewport v{logicalWidth, logicalHeight, outputWidth, outputHeight, {}};
+    if (logicalWidth <= 0 || logicalHeight <= 0) return v;
+    std::int64_t width = logicalWidth;
+    std::int64_t height = logicalHeight;
+    const int whole = std::min(outputWidth / logicalWidth, outputHeight / logicalHeight);
+    if (whole >= 1) {
+        width *= whole;
+        height *= whole;
+    } else if (std::int64_t{outputWidth} * logicalHeight <=
+               std::int64_t{outputHeight} * logicalWidth) {
+        // The window's width limits: the height in proportion, rounded down so that it fits.
+        width = outputWidth;
+        height = std::int64_t{outputWidth} * logicalHeight / logicalWidth;
+    } else {
+        height = outputHeight;
+        width = std::int64_t{outputHeight} * logicalWidth / logicalHeight;
     }
-    v.left = (outputWidth - logicalWidth * v.scale) / 2;
-    v.top = (outputHeight - logicalHeight * v.scale) / 2;
+    const int w = static_cast<int>(std::max<std::int64_t>(width, 1));
+    const int h = static_cast<int>(std::max<std::int64_t>(height, 1));
+    v.shown = gdi::Rect::FromSize((outputWidth - w) / 2, (outputHeight - h) / 2, w, h);
     return v;
 }
 
@@ -361,11 +393,16 @@ void SdlBackend::Present(gdi::Surface screen, std::span<const gdi::Rect> changed
         directPixels_ = direct ? window->pixels : nullptr;
         lastScreen_ = direct ? gdi::Surface() : screen;
         std::vector<SDL_Rect> shown;
-        for (const gdi::Rect& r : changed) {
-            const gdi::Rect part = r.Intersect(logical);
-            if (part.Empty()) continue;
-            shown.push_back(direct ? SDL_Rect{part.left, part.top, part.Width(), part.Height()}
-                                   : CopyToWindow(screen, part));
+        if (!direct && viewport_.Shrunk()) {
+            // Every window pixel blends several of the screen's: the whole screen is shrunk.
+            shown.push_back(ShrinkToWindow(screen));
+        } else {
+            for (const gdi::Rect& r : changed) {
+                const gdi::Rect part = r.Intersect(logical);
+                if (part.Empty()) continue;
+                shown.push_back(direct ? SDL_Rect{part.left, part.top, part.Width(), part.Height()}
+                                       : CopyToWindow(screen, part));
+            }
         }
         if (!presented_) {
             presented_ = true;
@@ -393,14 +430,28 @@ void SdlBackend::Present(gdi::Surface screen, std::span<const gdi::Rect> changed
 }
 
 // Copies the part of the screen into the window's framebuffer, converting only when the
-// display's pixel format is not the screen's; the framebuffer's rectangle it went to.
+// display's pixel format is not the screen's, and in a window that holds the screen a whole
+// number of times, enlarging each pixel to a block; the framebuffer's rectangle it went to.
 SDL_Rect SdlBackend::CopyToWindow(gdi::Surface screen, const gdi::Rect& part) {
     SDL_Surface* window = SDL_GetWindowSurface(window_.get());
     if (window == nullptr) throw SdlFailure("cannot show the screen");
-    const gdi::Rect target =
-        part.Offset(viewport_.left, viewport_.top).Intersect({0, 0, window->w, window->h});
+    const gdi::Point at{viewport_.shown.left, viewport_.shown.top};
+    if (const int scale = viewport_.Scale(); scale > 1) {
+        if (viewport_.shown.Intersect({0, 0, window->w, window->h}) != viewport_.shown) {
+            return {0, 0, 0, 0};
+        }
+        const SurfacePtr source = ScreenSurface(screen, viewport_.width, viewport_.height);
+        SDL_Rect from{part.left, part.top, part.Width(), part.Height()};
+        SDL_Rect to{at.x + part.left * scale, at.y + part.top * scale, part.Width() * scale,
+                    part.Height() * scale};
+        if (SDL_BlitScaled(source.get(), &from, window, &to) != 0) {
+            throw SdlFailure("cannot show the screen");
+        }
+        return to;
+    }
+    const gdi::Rect target = part.Offset(at.x, at.y).Intersect({0, 0, window->w, window->h});
     if (target.Empty()) return {0, 0, 0, 0};
-    const gdi::Rect source = target.Offset(-viewport_.left, -viewport_.top);
+    const gdi::Rect source = target.Offset(-at.x, -at.y);
     const bool locked = SDL_MUSTLOCK(window);
     if (locked && SDL_LockSurface(window) != 0) throw SdlFailure("cannot show the screen");
     auto* pixels = static_cast<std::uint8_t*>(window->pixels) +
@@ -420,8 +471,38 @@ SDL_Rect SdlBackend::CopyToWindow(gdi::Surface screen, const gdi::Rect& part) {
     return {target.left, target.top, target.Width(), target.Height()};
 }
 
+// Shrinks the whole screen into the viewport in the window's framebuffer, each window pixel a
+// blend of the four screen pixels nearest to the point it shows (SDL's bilinear stretch): thin
+// lines and small text stay visible, as they would not if whole rows and columns were dropped.
+// The framebuffer's rectangle it went to.
+SDL_Rect SdlBackend::ShrinkToWindow(gdi::Surface screen) {
+    SDL_Surface* window = SDL_GetWindowSurface(window_.get());
+    if (window == nullptr) throw SdlFailure("cannot show the screen");
+    const gdi::Rect& shown = viewport_.shown;
+    SDL_Rect target{shown.left, shown.top, shown.Width(), shown.Height()};
+    if (shown.Intersect({0, 0, window->w, window->h}) != shown) return {0, 0, 0, 0};
+    const SurfacePtr source = ScreenSurface(screen, viewport_.width, viewport_.height);
+    if (window->format->format == SDL_PIXELFORMAT_XRGB8888) {
+        if (SDL_SoftStretchLinear(source.get(), nullptr, window, &target) != 0) {
+            throw SdlFailure("cannot show the screen");
+        }
+        return target;
+    }
+    // Another pixel format: shrunk apart, then converted on the way into the window.
+    const SurfacePtr shrunk(
+        SDL_CreateRGBSurfaceWithFormat(0, target.w, target.h, 32, SDL_PIXELFORMAT_XRGB8888));
+    if (!shrunk || SDL_SoftStretchLinear(source.get(), nullptr, shrunk.get(), nullptr) != 0 ||
+        SDL_BlitSurface(shrunk.get(), nullptr, window, &target) != 0) {
+        throw SdlFailure("cannot show the screen");
+    }
+    return {shown.left, shown.top, shown.Width(), shown.Height()};
+}
+
 Framebuffer SdlBackend::DirectScreen() {
-    if (renderer_ || viewport_.left != 0 || viewport_.top != 0) return {};
+    if (renderer_ || !viewport_.OneToOne() || viewport_.shown.left != 0 ||
+        viewport_.shown.top != 0) {
+        return {};
+    }
     SDL_Surface* window = SDL_GetWindowSurface(window_.get());
     if (window == nullptr || window->format->format != SDL_PIXELFORMAT_XRGB8888 ||
         window->pitch % 4 != 0 || SDL_MUSTLOCK(window) || window->w != viewport_.width ||
@@ -439,6 +520,9 @@ gdi::Size SdlBackend::OutputSize() const {
         if (SDL_GetRendererOutputSize(renderer_.get(), &width, &height) != 0) {
             throw SdlFailure("cannot read the size of the window");
         }
+    } else if (SDL_Surface* window = SDL_GetWindowSurface(window_.get())) {
+        width = window->w;
+        height = window->h;
     } else {
         SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
     }
@@ -458,8 +542,11 @@ void SdlBackend::Redraw() {
         if (SDL_RenderClear(r) != 0) throw SdlFailure("cannot show the screen");
     }
     if (presented_) {
-        const SDL_Rect target{viewport_.left, viewport_.top, viewport_.width * viewport_.scale,
-                              viewport_.height * viewport_.scale};
+        const gdi::Rect& shown = viewport_.shown;
+        const SDL_Rect target{shown.left, shown.top, shown.Width(), shown.Height()};
+        // Whole pixels when enlarged by a whole factor; blended when shrunk.
+        SDL_SetTextureScaleMode(texture_.get(),
+                                viewport_.Shrunk() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         if (SDL_RenderCopy(r, texture_.get(), nullptr, &target) != 0) {
             throw SdlFailure("cannot show the screen");
         }
@@ -476,8 +563,12 @@ void SdlBackend::RedrawWindowSurface() {
             SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
         }
         if (presented_ && !lastScreen_.Empty()) {
-            CopyToWindow(lastScreen_, {0, 0, std::min(lastScreen_.Width(), viewport_.width),
-                                       std::min(lastScreen_.Height(), viewport_.height)});
+            if (viewport_.Shrunk()) {
+                ShrinkToWindow(lastScreen_);
+            } else {
+                CopyToWindow(lastScreen_, {0, 0, std::min(lastScreen_.Width(), viewport_.width),
+                                           std::min(lastScreen_.Height(), viewport_.height)});
+            }
         }
     }
     if (SDL_UpdateWindowSurface(window_.get()) != 0) throw SdlFailure("cannot show the screen");
@@ -514,17 +605,15 @@ std::optional<Event> SdlBackend::WaitEvent(std::optional<std::uint32_t> deadline
     }
 }
 
-// Window coordinates are in points; on a high-density display the renderer has more pixels.
+// Window coordinates are in points; on a high-density display what is shown has more pixels.
+// The viewport's output is what is shown: the renderer's output or the window's framebuffer.
 gdi::Point SdlBackend::MouseToLogical(gdi::Point p) const {
     int windowWidth = 0;
     int windowHeight = 0;
-    int outputWidth = 0;
-    int outputHeight = 0;
     SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
-    if (SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight) == 0 &&
-        windowWidth > 0 && windowHeight > 0) {
-        p.x = static_cast<int>(static_cast<std::int64_t>(p.x) * outputWidth / windowWidth);
-        p.y = static_cast<int>(static_cast<std::int64_t>(p.y) * outputHeight / windowHeight);
+    if (windowWidth > 0 && windowHeight > 0) {
+        p.x = static_cast<int>(std::int64_t{p.x} * viewport_.outputWidth / windowWidth);
+        p.y = static_cast<int>(std::int64_t{p.y} * viewport_.outputHeight / windowHeight);
     }
     return viewport_.ToLogical(p.x, p.y);
 }
@@ -626,7 +715,7 @@ std::vector<std::uint32_t> CursorArgb(const CursorImage& image, int scale) {
 
 // Enlarged by the present scale, so the pointer keeps its size against the screen.
 SDL_Cursor* SdlBackend::CursorFor(const CursorImage& image) {
-    const int scale = viewport_.scale;
+    const int scale = viewport_.Scale();
     auto& cached = cursors_[&image];
     if (cached.cursor && cached.scale == scale && cached.hotX == image.hotX &&
         cached.hotY == image.hotY && cached.color == image.color && cached.mask == image.mask) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -37,23 +38,30 @@ struct SdlOptions {
     bool fullscreen = true;
 };
 
-/// @brief Where the logical screen lies in the window's pixels: scaled by a whole factor and
-/// centred.
+/// @brief Where the logical screen lies in the window's pixels: centred, enlarged by a whole
+/// factor when the window holds it at least once (one to one at full screen), shrunk with its
+/// proportions kept when the window is smaller; black bars around it.
 struct Viewport {
-    int scale = 1;
-    int left = 0;
-    int top = 0;
     int width = 0;         ///< logical width
     int height = 0;        ///< logical height
     int outputWidth = 0;   ///< physical width of the window
     int outputHeight = 0;  ///< physical height of the window
+    /// Where the logical screen is shown, in physical pixels.
+    gdi::Rect shown;
 
+    /// The whole factor by which each logical pixel is enlarged: 1 when the screen is shown one
+    /// to one or shrunk.
+    int Scale() const { return width > 0 ? std::max(1, shown.Width() / width) : 1; }
+    /// Whether the screen is shown smaller than its logical size.
+    bool Shrunk() const { return shown.Width() < width || shown.Height() < height; }
+    /// Whether the screen is shown pixel for pixel.
+    bool OneToOne() const { return shown.Width() == width && shown.Height() == height; }
     /// The logical pixel under physical pixel (x, y), kept inside the logical screen.
     gdi::Point ToLogical(int x, int y) const;
-    /// Whether the scaled screen covers every pixel of the window (no border to clear).
+    /// Whether the screen covers every pixel of the window (no bar to clear).
     bool FillsOutput() const {
-        return left <= 0 && top <= 0 && left + width * scale >= outputWidth &&
-               top + height * scale >= outputHeight;
+        return shown.left <= 0 && shown.top <= 0 && shown.right >= outputWidth &&
+               shown.bottom >= outputHeight;
     }
 };
 
@@ -62,8 +70,9 @@ struct Viewport {
 /// keeps the logical screen at 1280 x 960 or more.
 int PresentScale(int width, int height);
 
-/// @brief The viewport of a logical screen on an output of the given size: the largest whole
-/// scale at which it fits (at least 1), centred.
+/// @brief The viewport of a logical screen on an output of the given size, centred: at the
+/// largest whole scale at which it fits; on an output too small for it even once, as large as
+/// fits with its proportions kept (at least one pixel each way).
 Viewport FitViewport(int outputWidth, int outputHeight, int logicalWidth, int logicalHeight);
 
 /// @brief The pointer's pixels in SDL's ARGB8888, enlarged scale times (nearest neighbour):
@@ -95,8 +104,9 @@ public:
 
     using Backend::Present;
     /// Copies the changed parts into the window's framebuffer and shows them (one to one), or
-    /// updates the screen texture and shows it scaled. The screen must stay valid until the
-    /// next Present: the window shows it again when it is uncovered or resized.
+    /// shrinks the whole screen into it (a window smaller than the screen), or updates the
+    /// screen texture and shows it scaled. The screen must stay valid until the next Present:
+    /// the window shows it again when it is uncovered or resized.
     void Present(gdi::Surface screen, std::span<const gdi::Rect> changed) override;
     /// The window's framebuffer, when the screen is shown one to one in the display's pixel
     /// format.
@@ -154,6 +164,7 @@ private:
     void Redraw();
     void RedrawWindowSurface();
     SDL_Rect CopyToWindow(gdi::Surface screen, const gdi::Rect& part);
+    SDL_Rect ShrinkToWindow(gdi::Surface screen);
     // The window's size in pixels: the renderer's output, or the window's framebuffer.
     gdi::Size OutputSize() const;
     SDL_Cursor* CursorFor(const CursorImage& image);

@@ -235,6 +235,16 @@ Form* Application::FormAt(int x, int y) const {
 }
 
 void Application::Dispatch(const backend::Event& event) {
+    // Set for the event's handlers, and for them alone: a handler may pump further events,
+    // which set it for their own.
+    struct RepeatScope {
+        bool& flag;
+        bool saved;
+        ~RepeatScope() { flag = saved; }
+    };
+    const auto* key = std::get_if<backend::KeyDown>(&event);
+    const RepeatScope scope{keyRepeating_,
+                            std::exchange(keyRepeating_, key != nullptr && key->repeat)};
     std::visit(Overloaded{
                    [this](const backend::MouseMove& e) { OnMouseMove(e); },
                    [this](const backend::MouseDown& e) { OnMouseDown(e); },

@@ -70,6 +70,10 @@ public:
     Form* ActiveForm() const { return active_; }
     /// Moves the focus as the keystrokes "{Tab}" and "+{Tab}" would in the active form.
     void SendKeys(std::string_view keys);
+    /// Whether the event whose handlers run now is a key's auto-repeat: the KeyDown that a key
+    /// held down sends again and again after its press. A handler that acts once per press
+    /// tells the two apart by it; the key handlers' arguments are the same for both.
+    bool KeyRepeating() const { return keyRepeating_; }
 
     /// Notes that the whole screen changed; the next pumping composes and presents it.
     void Invalidate() { dirty_.AddAll(); }
@@ -135,6 +139,7 @@ private:
     enum class KeyText { Typed, Swallowed, NoAccessKey };
     int keyShift_ = 0;
     KeyText keyText_ = KeyText::Typed;
+    bool keyRepeating_ = false;
     std::function<void()> closeRequest_;
 };
 

@@ -76,6 +76,8 @@ gdi::Rect Form::CentredRect() const {
 }
 
 void Form::PlaceOnScreen() {
+    // Where the form stood: a form that moves or shrinks uncovers that part of the screen.
+    const gdi::Rect before = rect_;
     if (windowState_ == WindowState::Maximized) {
         // A maximised form follows the screen whenever it is placed.
         rect_ = {0, 0, app_.ScreenWidthPixels(), app_.ScreenHeightPixels()};
@@ -83,7 +85,6 @@ void Form::PlaceOnScreen() {
         // A normal form is centred when it is first placed and stays there.
         rect_ = CentredRect();
     }
-    const gdi::Rect before = rect_;
     placed_ = true;
     // Only a form that shows or keeps drawings holds a screen-sized image.
     if (autoRedraw_ || !image_.Empty()) GrowImage();

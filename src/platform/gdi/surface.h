@@ -134,9 +134,8 @@ public:
     bool Empty() const { return width_ == 0 || height_ == 0; }
 
     Surface View() { return {pixels_.data(), width_, height_, width_}; }
-    operator Surface() {
-        return View();
-    }  // NOLINT(google-explicit-constructor): a view, like string_view
+    // Implicit: an owned picture passes where a view is taken, as a string does for string_view.
+    operator Surface() { return View(); }
 
     Pixel& At(int x, int y) { return pixels_[Index(x, y)]; }
     Pixel At(int x, int y) const { return pixels_[Index(x, y)]; }

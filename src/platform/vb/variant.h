@@ -16,12 +16,14 @@ public:
     enum class Kind { Empty, Number, Text, Boolean };
 
     Variant() = default;
-    Variant(double number) : value_(number) {}  // NOLINT: implicit, as the run time assigns
-    Variant(int number) : value_(static_cast<double>(number)) {}   // NOLINT
-    Variant(std::string text) : value_(std::move(text)) {}         // NOLINT
-    Variant(std::string_view text) : value_(std::string(text)) {}  // NOLINT
-    Variant(const char* text) : value_(std::string(text)) {}       // NOLINT: not a Boolean
-    Variant(bool boolean) : value_(boolean) {}                     // NOLINT
+    // Implicit, as the run time assigns any value to a variable of variable kind. A string
+    // literal takes the constructor of its own, which keeps it from converting to a Boolean.
+    Variant(double number) : value_(number) {}
+    Variant(int number) : value_(static_cast<double>(number)) {}
+    Variant(std::string text) : value_(std::move(text)) {}
+    Variant(std::string_view text) : value_(std::string(text)) {}
+    Variant(const char* text) : value_(std::string(text)) {}
+    Variant(bool boolean) : value_(boolean) {}
 
     Kind GetKind() const { return static_cast<Kind>(value_.index()); }
     bool IsEmpty() const { return GetKind() == Kind::Empty; }
