@@ -141,8 +141,9 @@ constexpr std::string_view kHelpClosing = R"(
 ## Your files
 Your settings and the high-score table are kept in two files in the game's own folder, the
 folder that holds the program: Zarvellion.cfg and Zarvellion.hs. They are written when the
-game ends. A file you mark read-only is left as it is: the game then says that it cannot save
-it, and saves neither file.
+game ends, and a new build or installation of the game keeps them. A file you mark read-only
+is left as it is: the game then shows error 75, "Path/File access error", with the file's name,
+and saves neither file.
 
 ## Tips
 - Do not try to remember every ball. Pick a few colours or one corner of the board and fix
