@@ -18,6 +18,7 @@
 
 #include "platform/picture_writer.h"
 #include "platform/vb/runtime_error.h"
+#include "support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -70,8 +71,7 @@ TEST(PictureTest, LoadsJpegCloseToItsColour) {
 }
 
 TEST(PictureTest, RecognisesTheFormatByContentNotByName) {
-    const fs::path dir = fs::path(ZV_TEST_OUTPUT) / "picture_test";
-    fs::create_directories(dir);
+    const fs::path dir = testing_support::TestFolder();
     const fs::path misnamed = dir / "really_a_png.gif";
     fs::copy_file(kFixtures / "pixels.png", misnamed, fs::copy_options::overwrite_existing);
     EXPECT_EQ(LoadPicture(misnamed), LoadPicture(kFixtures / "pixels.png"));
@@ -132,13 +132,10 @@ TEST(PictureTest, FileThatIsNoPictureIsError481) {
 // A named pipe or a device in a picture's place is error 75, at once: the loader never waits
 // for a writer nor reads without end. (The alarm ends the test process should it wait.)
 TEST(PictureTest, ANamedPipeOrADeviceIsError75) {
-    const fs::path dir = fs::path(ZV_TEST_OUTPUT) / "picture_test";
-    fs::create_directories(dir);
+    const fs::path dir = testing_support::TestFolder();
     const fs::path pipe = dir / "pipe.gif";
-    fs::remove(pipe);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     const fs::path zero = dir / "zero.png";
-    fs::remove(zero);
     fs::create_symlink("/dev/zero", zero);
     ::alarm(10);
     for (const fs::path& path : {pipe, zero, fs::path("/dev/urandom")}) {
@@ -151,8 +148,7 @@ TEST(PictureTest, ANamedPipeOrADeviceIsError75) {
 // A file larger than the decoder takes (2 GiB) is no picture it can load: error 481, found from
 // the file's size, without reading it.
 TEST(PictureTest, AFileLargerThanTheDecoderTakesIsError481Unread) {
-    const fs::path dir = fs::path(ZV_TEST_OUTPUT) / "picture_test";
-    fs::create_directories(dir);
+    const fs::path dir = testing_support::TestFolder();
     const fs::path huge = dir / "huge.png";
     fs::copy_file(kFixtures / "pixels.png", huge, fs::copy_options::overwrite_existing);
     fs::resize_file(huge, std::uintmax_t{2} << 30);  // a hole after the picture: no disk space
@@ -174,9 +170,7 @@ gdi::OwnedSurface Gradient(int width, int height) {
 }
 
 fs::path OutputFile(const std::string& name) {
-    const fs::path dir = fs::path(ZV_TEST_OUTPUT) / "picture_test";
-    fs::create_directories(dir);
-    return dir / name;
+    return testing_support::TestFolder() / name;
 }
 
 using Bytes = std::vector<std::uint8_t>;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/vb/runtime_error.h"
+#include "support/test_folder.h"
 
 namespace zv::vb {
 namespace {
@@ -51,7 +52,9 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-// A fresh folder per test, removed (with its permissions restored) afterwards.
+// A fresh folder per test, removed (with its permissions restored) afterwards. It lies in the
+// temporary folder, named after the process, because some tests run as the user nobody, who
+// must reach it; the build's folders may lie where only their owner can.
 class DataFileFolder : public testing::Test {
 protected:
     void SetUp() override {
@@ -561,7 +564,7 @@ std::locale GermanLocale() {
         return std::locale("de_DE.UTF-8");
     } catch (const std::runtime_error&) {
     }
-    const fs::path folder = fs::temp_directory_path() / "zv_datafile_test_locales";
+    const fs::path folder = testing_support::TestFolder() / "locales";
     fs::create_directories(folder);
     const fs::path compiled = folder / "de_DE.UTF-8";
     if (!fs::exists(compiled / "LC_NUMERIC")) {
