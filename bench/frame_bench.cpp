@@ -30,7 +30,7 @@ struct PlayScreen {
     explicit PlayScreen(bool uncovered)
         : headless(kScreenWidth, kScreenHeight, 1000),
           app(headless),
-          context(app, ZV_PROGRAM_FOLDER),
+          context(app, ZV_GENERATED_FOLDER),
           screens(app) {
         zv::bench::ReadShippedData(context, kScreenWidth, kScreenHeight);
         context.records.levelParams.BoardSize = kBoardSize;

@@ -1,8 +1,8 @@
 // CPU and memory of a running game, as a player's desktop runs it: the real screens on the SDL
-// backend, full screen, on a copy of the program folder. The main menu's "New Game" is clicked
-// through SDL's event queue; once the opening reveal is over, the process's CPU time is measured
-// for a while, then a close request ends the program. Run it under a display of the size to
-// measure, e.g.
+// backend, full screen, on a copy of the generated program folder. The main menu's "New Game"
+// is clicked through SDL's event queue; once the opening reveal is over, the process's CPU time
+// is measured for a while, then a close request ends the program. Run it under a display of the
+// size to measure, e.g.
 //   Xvfb :99 -screen 0 1920x1080x24 & DISPLAY=:99 zv_game_cpu_bench [seconds]
 #include <atomic>
 #include <chrono>
@@ -24,6 +24,7 @@
 #include "platform/run_program.h"
 #include "process_usage.h"
 #include "shared/game_context.h"
+#include "support/program_copy.h"
 
 namespace {
 
@@ -70,10 +71,10 @@ void ClickAt(SDL_Window* window, zv::gdi::Point at) {
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
-    const fs::path folder = fs::temp_directory_path() / "zv_game_cpu_bench";
+    // The game saves into its folder when it ends: a copy of the bench's own.
+    const fs::path folder = ZV_BENCH_FOLDER;
     try {
-        fs::remove_all(folder);
-        fs::copy(ZV_PROGRAM_FOLDER, folder, fs::copy_options::recursive);
+        zv::testing_support::CopyProgramFolder(folder);
 
         zv::backend::SdlBackend backend;
         zv::forms::Application app(backend);

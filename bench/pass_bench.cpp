@@ -38,7 +38,7 @@ struct RunningGame {
     RunningGame(int width, int height)
         : backend(Window(width, height)),
           app(backend),
-          context(app, ZV_PROGRAM_FOLDER),
+          context(app, ZV_GENERATED_FOLDER),
           screens(app) {
         zv::bench::ReadShippedData(context, width, height);
         context.records.settings.SoundOn = false;

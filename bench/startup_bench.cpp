@@ -14,7 +14,7 @@ void BM_Startup(benchmark::State& state) {
     for (auto _ : state) {
         zv::backend::HeadlessBackend headless(1920, 1080);
         zv::forms::Application app(headless);
-        zv::GameContext context(app, ZV_PROGRAM_FOLDER);
+        zv::GameContext context(app, ZV_GENERATED_FOLDER);
         zv::GameScreens screens(context);
         screens.Menu().Show();  // creation and the load step, then the first activation
         benchmark::DoNotOptimize(context.records.settings.BgIndex);

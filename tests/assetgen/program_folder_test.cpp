@@ -1,9 +1,9 @@
-// Checks of the program folder the build writes: every picture the game loads is there with its
+// Checks of the files the build's generator writes, which the build brings into the program
+// folder: every picture the game loads is there with its
 // size, sprites and masks combine as the game draws them, the data files read back with the
 // game's reader, the sounds are clean WAV files, the help parses, and the generator repeats
 // itself byte for byte.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +26,7 @@
 #include "platform/vb/paths.h"
 #include "platform/vb/runtime_error.h"
 #include "platform/vb/variant.h"
+#include "support/test_folder.h"
 
 namespace zv {
 
@@ -44,10 +45,9 @@ using gdi::kBlack;
 using gdi::kWhite;
 using gdi::OwnedSurface;
 
-const fs::path kFolder = fs::path(ZV_PROGRAM_FOLDER);
+// The generator's files as the build wrote them, never played.
+const fs::path kFolder = fs::path(ZV_GENERATED_FOLDER);
 const fs::path kGenerator = fs::path(ZV_ASSETGEN);
-// Touched by the build once its run of the generator has written the folder.
-const fs::path kStamp = fs::path(ZV_ASSETS_STAMP);
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -360,17 +360,14 @@ TEST(HighScoreFileTest, HoldsTheDefaultTable) {
     }
 }
 
-// The files as the generator writes them, before any game: the build's folder of them.
-const fs::path kGenerated = kStamp.parent_path();
-
 // One layout for the generator and the game: the starting settings and table are the game's
 // own, written by its writers, and the level file and the lists read back through the game's
 // readers and written again by its writers give the same bytes.
 TEST(StartingFilesTest, AreWhatTheGamesOwnWritersWrite) {
-    EXPECT_EQ(ReadBytes(kGenerated / kSettingsFile), SettingsFileText(StartingSettings()));
-    EXPECT_EQ(ReadBytes(kGenerated / kHighScoreFile), HighScoreFileText(DefaultHighScores()));
+    EXPECT_EQ(ReadBytes(kFolder / kSettingsFile), SettingsFileText(StartingSettings()));
+    EXPECT_EQ(ReadBytes(kFolder / kHighScoreFile), HighScoreFileText(DefaultHighScores()));
 
-    const fs::path levelFile = kGenerated / kLevelFile;
+    const fs::path levelFile = kFolder / kLevelFile;
     std::vector<LevelParams> levels(ReadAllValues(levelFile).size() / 7);
     ASSERT_GE(levels.size(), 4u);
     for (std::size_t k = 1; k <= levels.size(); ++k) {
@@ -378,13 +375,13 @@ TEST(StartingFilesTest, AreWhatTheGamesOwnWritersWrite) {
     }
     EXPECT_EQ(ReadBytes(levelFile), LevelFileText(levels));
 
-    const fs::path backgroundList = kGenerated / kBackgroundList;
+    const fs::path backgroundList = kFolder / kBackgroundList;
     Settings settings = StartingSettings();
     Backgrounds backgrounds;
     zv::ReadBackgroundList(backgroundList, 1e9, 1e9, backgrounds, settings);
     EXPECT_EQ(ReadBytes(backgroundList), BackgroundListText(backgrounds));
 
-    const fs::path ballSetList = kGenerated / kBallSetList;
+    const fs::path ballSetList = kFolder / kBallSetList;
     std::vector<BallSet> sets(1);
     zv::ReadBallSetList(ballSetList, sets[0], settings);
     sets.resize(static_cast<std::size_t>(sets[0].SetCount));
@@ -601,7 +598,8 @@ TEST(HelpFileTest, SaysHowTheGameEndsWhereItsFilesAreAndHowTheFocusLooks) {
     for (const char* promise :
          {"press Esc again to play on", "Esc, N and X work the same while the pause menu shows",
           "Closing the window (its close box, or Alt+F4) saves", "Zarvellion.cfg and Zarvellion.hs",
-          "blue ring inside its edge"}) {
+          "blue ring inside its edge", "a new build or installation of the game keeps them",
+          "shows error 75, \"Path/File access error\", with the file's name"}) {
         EXPECT_NE(text.find(promise), std::string::npos) << promise;
     }
     EXPECT_EQ(text.find("dotted frame"), std::string::npos) << "the menu buttons show no dots";
@@ -630,30 +628,15 @@ std::vector<fs::path> FilesBelow(const fs::path& folder) {
 
 class GeneratorTest : public testing::Test {
 protected:
-    void SetUp() override {
-        scratch_ = fs::path(testing::TempDir()) /
-                   ("zv_assetgen_test_" + std::to_string(static_cast<long>(getpid())));
-        fs::remove_all(scratch_);
-        fs::create_directories(scratch_);
-    }
-    void TearDown() override { fs::remove_all(scratch_); }
-
-    fs::path scratch_;
+    const fs::path scratch_ = testing_support::TestFolder();
 };
 
-// The files the game itself saves into its folder: the settings and the high-score table.
-bool SavedByTheGame(const fs::path& file) {
-    return std::find(kSavedFiles.begin(), kSavedFiles.end(), file.string()) != kSavedFiles.end();
-}
-
-// One more run of the generator writes the bytes of the folder the build wrote with it. The
-// game's own files there are compared while the generator is the last to have written them:
-// the built game, once played, saves over them. The run goes into a folder of its own, and
-// the build's folder is only read, so tests that run at the same time may read it too.
-TEST_F(GeneratorTest, WritesTheBytesOfTheFolderTheBuildWrote) {
+// One more run of the generator writes the bytes the build wrote with it, file for file. The
+// run goes into the test's own folder and the build's files are only read, so tests that run
+// at the same time may read them too.
+TEST_F(GeneratorTest, WritesTheBytesOfTheFilesTheBuildWrote) {
     const fs::path fresh = scratch_ / "fresh";
     ASSERT_EQ(RunQuietly(Quoted(kGenerator) + " " + Quoted(fresh)), 0);
-    const fs::file_time_type buildRun = fs::last_write_time(kStamp);
 
     const std::vector<fs::path> files = FilesBelow(fresh);
     EXPECT_GT(files.size(), 40u);
@@ -663,9 +646,11 @@ TEST_F(GeneratorTest, WritesTheBytesOfTheFolderTheBuildWrote) {
             ADD_FAILURE() << file << " is missing from " << kFolder;
             continue;
         }
-        if (SavedByTheGame(file) && fs::last_write_time(built) > buildRun) continue;
         EXPECT_TRUE(ReadBytes(fresh / file) == ReadBytes(built)) << file << " differs";
     }
+    std::vector<fs::path> built = FilesBelow(kFolder);
+    std::erase(built, fs::path(".assetgen-stamp"));
+    EXPECT_EQ(built, files) << "the build's folder holds other files than the generator writes";
 }
 
 // The contact sheet lays every picture of the folder out at full size, so it covers at least

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/picture_writer.h"
+#include "support/test_folder.h"
 
 namespace zv::backend {
 namespace {
@@ -316,11 +317,7 @@ TEST(HeadlessScreenTest, AScreenOfTheWrongSizeIsRefused) {
 
 class ScreenshotTest : public testing::Test {
 protected:
-    static fs::path Dir() {
-        fs::path dir = fs::path(ZV_TEST_OUTPUT) / "headless_backend_test";
-        fs::create_directories(dir);
-        return dir;
-    }
+    static fs::path Dir() { return testing_support::TestFolder(); }
 
     // Twelve pixels that differ in every channel, so a swap of red and blue or a shifted row
     // shows.
@@ -410,7 +407,7 @@ TEST_F(ScreenshotTest, ThereIsNoScreenshotBeforeTheFirstPresentOrWhereNoFileCanB
 // ---- sound, cursor, messages ----
 
 TEST(HeadlessRecordTest, SoundsAreRecordedByNameWithMissingFilesMarked) {
-    const fs::path sounds = fs::path(ZV_TEST_OUTPUT) / "headless_backend_test" / "sounds";
+    const fs::path sounds = testing_support::TestFolder() / "sounds";
     fs::create_directories(sounds);
     std::ofstream(sounds / "explode.wav") << "RIFF";
     std::ofstream(sounds / "level.up.wav") << "RIFF";

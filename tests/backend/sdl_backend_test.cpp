@@ -26,6 +26,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "support/child_process.h"
+#include "support/test_folder.h"
 
 namespace zv::backend {
 namespace {
@@ -1219,8 +1220,7 @@ class SdlSoundTest : public SdlBackendTest {
 protected:
     void SetUp() override {
         SdlBackendTest::SetUp();
-        folder_ = std::filesystem::path(ZV_TEST_OUTPUT) / "sdl_sounds";
-        std::filesystem::create_directories(folder_);
+        folder_ = testing_support::TestFolder();
     }
 
     std::filesystem::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {

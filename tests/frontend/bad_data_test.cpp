@@ -41,6 +41,7 @@
 #include "support/control_centre.h"
 #include "support/folder_writer.h"
 #include "support/play_state.h"
+#include "support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -63,7 +64,7 @@ constexpr int kSetBallWLine = 6;
 class ProgramFolder : public testing_support::FolderWriter {
 public:
     explicit ProgramFolder(const std::string& name)
-        : FolderWriter(fs::path(ZV_TEST_OUTPUT) / "bad_data" / name) {
+        : FolderWriter(testing_support::TestFolder() / name) {
         for (const char* picture :
              {"menu.png", "icon.png", "balls.png", "balls_mask.png", "aimdot.png",
               "aimdot_mask.png", "explosion.png", "explosion_mask.png", "chimney.png",

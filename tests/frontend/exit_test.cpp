@@ -1,6 +1,6 @@
 // How the program ends and what it keeps: the main menu's "Exit", a close request from the
 // window manager on any screen, and files the player may not write. The whole program runs on
-// the headless backend, from the real start-up, on a copy of the program folder the build wrote.
+// the headless backend, from the real start-up, on a copy of the generated program folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -25,6 +25,8 @@
 #include "play/game.h"
 #include "shared/game_context.h"
 #include "support/control_centre.h"
+#include "support/program_copy.h"
+#include "support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -66,15 +68,8 @@ protected:
           screens(context) {}
 
     static fs::path CopyProgramFolder() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "_" + test->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        fs::path root = fs::path(ZV_TEST_OUTPUT) / "exit" / name;
-        fs::remove_all(root);
-        fs::create_directories(root);
-        fs::copy(ZV_PROGRAM_FOLDER, root, fs::copy_options::recursive);
+        const fs::path root =
+            testing_support::CopyProgramFolder(testing_support::TestFolder() / "Zarvellion");
         WriteBytes(root / "Zarvellion.cfg", "1,1,1,1,15,600,3000,#TRUE#\r\n");
         return root;
     }

@@ -19,6 +19,8 @@
 #include "platform/vb/runtime_error.h"
 #include "play/game.h"
 #include "shared/game_context.h"
+#include "support/program_copy.h"
+#include "support/test_folder.h"
 
 namespace zv {
 
@@ -71,13 +73,10 @@ private:
     backend::HeadlessBackend& inner_;
 };
 
-// A copy of the program folder the build wrote, for tests that change or remove its files.
-fs::path CopiedProgramFolder(const std::string& name) {
-    fs::path root = fs::path(ZV_TEST_OUTPUT) / "pickers" / name;
-    fs::remove_all(root);
-    fs::create_directories(root);
-    fs::copy(ZV_PROGRAM_FOLDER, root, fs::copy_options::recursive);
-    return root;
+// A program folder of the test's own, copied from the generated files, for tests that change or
+// remove its files.
+fs::path CopiedProgramFolder() {
+    return testing_support::CopyProgramFolder(testing_support::TestFolder() / "Zarvellion");
 }
 
 // The program started on a headless screen, up to the end of the main menu's load step, with
@@ -149,7 +148,7 @@ void UseBackgroundCount(SharedRecords& records, std::int16_t count) {
 // twips from x 200 every 2000, their tops at half the height (4500), the frame 90 twips around
 // the third.
 TEST(CoverPickerTest, LaysOutSixCoversOn800By600) {
-    Program program(ZV_PROGRAM_FOLDER, 800, 600);
+    Program program(ZV_GENERATED_FOLDER, 800, 600);
     program.Records().settings.BrickCover = 3;
     BrickSelect& picker = program.OpenCoverPicker();
 
@@ -169,12 +168,12 @@ TEST(CoverPickerTest, LaysOutSixCoversOn800By600) {
 }
 
 TEST(CoverPickerTest, ShowsTheSixCoverThumbnailsOfItsDesign) {
-    Program program(ZV_PROGRAM_FOLDER);
+    Program program(ZV_GENERATED_FOLDER);
     BrickSelect& picker = program.OpenCoverPicker();
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
         const fs::path file =
-            fs::path(ZV_PROGRAM_FOLDER) / "Pictures" / ("cover" + std::to_string(k + 1) + ".gif");
+            fs::path(ZV_GENERATED_FOLDER) / "Pictures" / ("cover" + std::to_string(k + 1) + ".gif");
         EXPECT_EQ(picker.Brick[k].Picture(), LoadPicture(file));
         EXPECT_TRUE(picker.Brick[k].Stretch());
     }
@@ -182,7 +181,7 @@ TEST(CoverPickerTest, ShowsTheSixCoverThumbnailsOfItsDesign) {
 }
 
 TEST(CoverPickerTest, AClickChoosesItsCoverAndMovesTheFrameThenSounds) {
-    Program program(ZV_PROGRAM_FOLDER, 1024, 768);
+    Program program(ZV_GENERATED_FOLDER, 1024, 768);
     BrickSelect& picker = program.OpenCoverPicker();
     const double frameWidth = picker.Selection.Width();
     const double frameHeight = picker.Selection.Height();
@@ -199,7 +198,7 @@ TEST(CoverPickerTest, AClickChoosesItsCoverAndMovesTheFrameThenSounds) {
 }
 
 TEST(CoverPickerTest, AClickOnTheChosenCoverOnlySounds) {
-    Program program(ZV_PROGRAM_FOLDER);
+    Program program(ZV_GENERATED_FOLDER);
     program.Records().settings.BrickCover = 2;
     BrickSelect& picker = program.OpenCoverPicker();
     program.ClickOn(picker.Brick[1]);
@@ -209,7 +208,7 @@ TEST(CoverPickerTest, AClickOnTheChosenCoverOnlySounds) {
 }
 
 TEST(CoverPickerTest, OkLoadsTheChosenCoverOnEveryOkAndReturnsToTheOptions) {
-    const fs::path folder = CopiedProgramFolder("cover_ok");
+    const fs::path folder = CopiedProgramFolder();
     const fs::path cover2 = folder / "Graphics" / "Brick2.gif";
     const fs::path cover4 = folder / "Graphics" / "Brick4.gif";
     ASSERT_NE(LoadPicture(cover2), LoadPicture(cover4));
@@ -236,7 +235,7 @@ TEST(CoverPickerTest, OkLoadsTheChosenCoverOnEveryOkAndReturnsToTheOptions) {
 }
 
 TEST(CoverPickerTest, SpaceOnTheFocusedOkPressesIt) {
-    Program program(ZV_PROGRAM_FOLDER);
+    Program program(ZV_GENERATED_FOLDER);
     BrickSelect& picker = program.OpenCoverPicker();
     EXPECT_TRUE(picker.GoBack.HasFocus());
     program.headless.KeyPress(backend::kKeySpace);
@@ -249,7 +248,7 @@ class CoverOutsideTheThumbnailsTest : public testing::TestWithParam<std::int32_t
 
 // Only a hand-edited settings file holds such a cover; it names no thumbnail.
 TEST_P(CoverOutsideTheThumbnailsTest, OpeningThePickerIsError340) {
-    Program program(ZV_PROGRAM_FOLDER);
+    Program program(ZV_GENERATED_FOLDER);
     program.Records().settings.BrickCover = GetParam();
     try {
         program.OpenCoverPicker();
@@ -268,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Covers, CoverOutsideTheThumbnailsTest, testing::Values(
 // thumbnail of 2560 x 1920 twips, 900, 3300 and 5700 twips down and centred in their cells, the
 // frame 90 twips around the fifth.
 TEST(BackgroundPickerTest, LaysOutFiveBackgroundsOn800By600) {
-    Program program(ZV_PROGRAM_FOLDER, 800, 600);
+    Program program(ZV_GENERATED_FOLDER, 800, 600);
     UseBackgroundCount(program.Records(), 5);
     program.Records().settings.BgIndex = 5;
     BgSelect& picker = program.OpenBackgroundPicker();
@@ -302,7 +301,7 @@ class BackgroundGridTest : public testing::TestWithParam<GridCase> {};
 // cell; the last row split into as many cells as it has thumbnails.
 TEST_P(BackgroundGridTest, LaysTheThumbnailsOutInRowsOfCentredCells) {
     const GridCase& c = GetParam();
-    Program program(ZV_PROGRAM_FOLDER, 1024, 768);
+    Program program(ZV_GENERATED_FOLDER, 1024, 768);
     UseBackgroundCount(program.Records(), c.count);
     program.Records().settings.BgIndex = c.count;
     BgSelect& picker = program.OpenBackgroundPicker();
@@ -339,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, BackgroundGridTest,
                          });
 
 TEST(BackgroundPickerTest, NothingShrinksAThumbnailWiderThanTheForm) {
-    Program program(ZV_PROGRAM_FOLDER, 600, 800);
+    Program program(ZV_GENERATED_FOLDER, 600, 800);
     UseBackgroundCount(program.Records(), 1);
     program.Records().settings.BgIndex = 1;
     BgSelect& picker = program.OpenBackgroundPicker();
@@ -348,14 +347,14 @@ TEST(BackgroundPickerTest, NothingShrinksAThumbnailWiderThanTheForm) {
 }
 
 TEST(BackgroundPickerTest, LoadsEveryThumbnailFromTheBackgroundFolder) {
-    Program program(ZV_PROGRAM_FOLDER);
+    Program program(ZV_GENERATED_FOLDER);
     BgSelect& picker = program.OpenBackgroundPicker();
     const Backgrounds& list = program.Records().backgrounds;
     ASSERT_EQ(list.BgCount, 6);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         const fs::path file =
-            fs::path(ZV_PROGRAM_FOLDER) / "Graphics" / "Backgrounds" / list.Cell(i, 1).ToText();
+            fs::path(ZV_GENERATED_FOLDER) / "Graphics" / "Backgrounds" / list.Cell(i, 1).ToText();
         EXPECT_EQ(picker.bg[i].Picture(), LoadPicture(file));
         EXPECT_TRUE(picker.bg[i].Stretch());
     }
@@ -363,7 +362,7 @@ TEST(BackgroundPickerTest, LoadsEveryThumbnailFromTheBackgroundFolder) {
 }
 
 TEST(BackgroundPickerTest, AClickSoundsThenChoosesItsBackgroundAndMovesTheFrame) {
-    Program program(ZV_PROGRAM_FOLDER, 1024, 768);
+    Program program(ZV_GENERATED_FOLDER, 1024, 768);
     BgSelect& picker = program.OpenBackgroundPicker();
     const double frameWidth = picker.Selection.Width();
     const double frameHeight = picker.Selection.Height();
@@ -380,7 +379,7 @@ TEST(BackgroundPickerTest, AClickSoundsThenChoosesItsBackgroundAndMovesTheFrame)
 }
 
 TEST(BackgroundPickerTest, AClickOnTheChosenBackgroundOnlySounds) {
-    Program program(ZV_PROGRAM_FOLDER);
+    Program program(ZV_GENERATED_FOLDER);
     program.Records().settings.BgIndex = 4;
     BgSelect& picker = program.OpenBackgroundPicker();
     program.ClickOn(picker.bg[3]);
@@ -390,7 +389,7 @@ TEST(BackgroundPickerTest, AClickOnTheChosenBackgroundOnlySounds) {
 }
 
 TEST(BackgroundPickerTest, OkLoadsTheChosenPictureOnEveryOkAndSetsBgChanged) {
-    const fs::path folder = CopiedProgramFolder("background_ok");
+    const fs::path folder = CopiedProgramFolder();
     const fs::path sunset = folder / "Graphics" / "Backgrounds" / "sunset.jpg";
     const fs::path underwater = folder / "Graphics" / "Backgrounds" / "underwater.jpg";
     Program program(folder);
@@ -419,7 +418,7 @@ TEST(BackgroundPickerTest, OkLoadsTheChosenPictureOnEveryOkAndSetsBgChanged) {
 }
 
 TEST(BackgroundPickerTest, TheSecondOpeningReadsNoFileButLaysOutAgain) {
-    const fs::path folder = CopiedProgramFolder("second_opening");
+    const fs::path folder = CopiedProgramFolder();
     Program program(folder);
     BgSelect& picker = program.OpenBackgroundPicker();
     std::vector<gdi::OwnedSurface> thumbnails;
@@ -444,7 +443,7 @@ TEST(BackgroundPickerTest, TheSecondOpeningReadsNoFileButLaysOutAgain) {
 }
 
 TEST(BackgroundPickerTest, AMissingBackgroundEndsTheFirstOpeningEvenWhenNotChosen) {
-    const fs::path folder = CopiedProgramFolder("missing_background");
+    const fs::path folder = CopiedProgramFolder();
     Program program(folder);
     ASSERT_EQ(program.Records().settings.BgIndex, 1);
     fs::remove(folder / "Graphics" / "Backgrounds" / "autumn.jpg");
@@ -460,7 +459,7 @@ TEST(BackgroundPickerTest, AMissingBackgroundEndsTheFirstOpeningEvenWhenNotChose
 // ---- both pickers ----
 
 TEST(PickerSoundTest, TheCoverPickerSoundsAfterTheChoiceTheBackgroundPickerBefore) {
-    Program program(ZV_PROGRAM_FOLDER);
+    Program program(ZV_GENERATED_FOLDER);
     Settings& settings = program.Records().settings;
     double frameLeft = 0;
     int chosenAtSound = 0;
@@ -488,7 +487,7 @@ TEST(PickerSoundTest, TheCoverPickerSoundsAfterTheChoiceTheBackgroundPickerBefor
 }
 
 TEST(PickerPointerTest, ThumbnailsShowTheTargetPointer) {
-    Program program(ZV_PROGRAM_FOLDER);
+    Program program(ZV_GENERATED_FOLDER);
     const backend::CursorImage* target = program.context.TargetCursor().get();
     const auto pointerOver = [&](const forms::Control& c) {
         const gdi::Rect r = c.PixelBounds();
@@ -510,7 +509,7 @@ class PickerScreenSizeTest : public testing::TestWithParam<gdi::Size> {};
 // the width with the 100 : 52 aspect, and both frames 90 twips outside the choice.
 TEST_P(PickerScreenSizeTest, FramesLieOutsideTheChoiceAndCoversStandAtHalfHeight) {
     const gdi::Size size = GetParam();
-    Program program(ZV_PROGRAM_FOLDER, size.width, size.height);
+    Program program(ZV_GENERATED_FOLDER, size.width, size.height);
     for (std::int32_t cover = 1; cover <= 6; ++cover) {
         SCOPED_TRACE("cover " + std::to_string(cover));
         program.Records().settings.BrickCover = cover;

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/program_copy.h"
+#include "support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -50,12 +52,10 @@ protected:
         display_ = nullptr;
     }
 
-    // A copy of the program folder with the game in it: the game's folder is its own.
-    static fs::path CopyProgram(const std::string& name) {
-        fs::path root = fs::path(ZV_TEST_OUTPUT) / "process" / name;
-        fs::remove_all(root);
-        fs::create_directories(root.parent_path());
-        fs::copy(ZV_PROGRAM_FOLDER, root, fs::copy_options::recursive);
+    // A program folder of the test's own with the game in it: the game's folder is its own.
+    static fs::path CopyProgram() {
+        const fs::path root = testing_support::CopyProgramFolder(
+            testing_support::TestFolder() / "Zarvellion", ZV_GAME);
         std::ofstream(root / "Zarvellion.cfg", std::ios::binary | std::ios::trunc)
             << "1,1,1,1,15,600,3000,#TRUE#\r\n";
         return root;
@@ -81,7 +81,7 @@ class SignalTest : public ProcessTest, public testing::WithParamInterface<Signal
 
 // On the main menu the signal is a close request: both files saved, status 0.
 TEST_P(SignalTest, OnTheMainMenuSavesAndEndsWithStatusZero) {
-    const fs::path folder = CopyProgram(std::string("menu_") + GetParam().name);
+    const fs::path folder = CopyProgram();
     Child game = StartGame(folder);
     const auto until = Clock::now() + std::chrono::seconds(10);
     while (!game.Catches(GetParam().signal) && !game.Ended() && Clock::now() < until) {
@@ -102,7 +102,7 @@ TEST_P(SignalTest, OnTheMainMenuSavesAndEndsWithStatusZero) {
 // While the run-time error's message shows, the signal ends the program as closing the box
 // would: status 1, nothing saved.
 TEST_P(SignalTest, WhileAnErrorShowsEndsWithItsStatusAndSavesNothing) {
-    const fs::path folder = CopyProgram(std::string("error_") + GetParam().name);
+    const fs::path folder = CopyProgram();
     fs::remove(folder / "Level.cfg");
     const auto before = FilesIn(folder);
     Child game = StartGame(folder);

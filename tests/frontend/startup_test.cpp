@@ -20,6 +20,7 @@
 #include "play/game.h"
 #include "shared/game_context.h"
 #include "support/folder_writer.h"
+#include "support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -31,7 +32,7 @@ namespace fs = std::filesystem;
 class ProgramFolder : public testing_support::FolderWriter {
 public:
     explicit ProgramFolder(const std::string& name)
-        : FolderWriter(fs::path(ZV_TEST_OUTPUT) / "startup" / name) {
+        : FolderWriter(testing_support::TestFolder() / name) {
         for (const char* picture :
              {"menu.png", "icon.png", "balls.png", "balls_mask.png", "aimdot.png",
               "aimdot_mask.png", "explosion.png", "explosion_mask.png", "chimney.png",

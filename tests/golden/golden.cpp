@@ -13,6 +13,7 @@
 
 #include "platform/picture.h"
 #include "platform/picture_writer.h"
+#include "support/test_folder.h"
 
 namespace zv::golden {
 
@@ -96,7 +97,7 @@ fs::path ReferencePath(std::string_view name) {
 
 fs::path ActualPath(std::string_view name) {
     RequireName(name);
-    return fs::path(ZV_GOLDEN_OUTPUT) / (std::string(name) + "-actual.png");
+    return testing_support::TestFolder() / (std::string(name) + "-actual.png");
 }
 
 ::testing::AssertionResult MatchesReference(std::string_view name, gdi::Surface picture) {

@@ -11,9 +11,9 @@
 // tests/golden/.
 //
 // A mismatch fails with both paths, the first differing pixel and the number of differing
-// pixels, and writes the actual picture as <build>/tests/golden/<name>-actual.png. With the
-// environment variable ZV_UPDATE_GOLDEN=1 each comparison writes the picture as the new
-// reference instead (only where its pixels changed) and passes.
+// pixels, and writes the actual picture as <name>-actual.png into the test's own folder
+// (support/test_folder.h). With the environment variable ZV_UPDATE_GOLDEN=1 each comparison
+// writes the picture as the new reference instead (only where its pixels changed) and passes.
 namespace zv::golden {
 
 /// True when ZV_UPDATE_GOLDEN=1: references are written instead of compared.
@@ -21,7 +21,7 @@ bool Updating();
 
 /// The reference file of a name: tests/golden/<name>.png in the source tree.
 std::filesystem::path ReferencePath(std::string_view name);
-/// Where a mismatching picture is written: <build>/tests/golden/<name>-actual.png.
+/// Where a mismatching picture is written: <name>-actual.png in the running test's own folder.
 std::filesystem::path ActualPath(std::string_view name);
 
 /// Compares picture with the reference of name (letters, digits, '_' and '-' only), pixel for

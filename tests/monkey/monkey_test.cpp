@@ -62,6 +62,8 @@
 #include "play/game.h"
 #include "shared/game_context.h"
 #include "support/play_state.h"
+#include "support/program_copy.h"
+#include "support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -1488,13 +1490,9 @@ const forms::Control* Monkey::RandomControl(bool focusableOnly) {
 
 // ---- the tests -----------------------------------------------------------------------------
 
-// A fresh copy of the program folder the build wrote: the program saves into it.
+// A program folder of the test's own, fresh from the generated files: the program saves into it.
 fs::path CopyProgramFolder(const std::string& name) {
-    fs::path root = fs::path(ZV_TEST_OUTPUT) / "monkey" / name;
-    fs::remove_all(root);
-    fs::create_directories(root);
-    fs::copy(ZV_PROGRAM_FOLDER, root, fs::copy_options::recursive);
-    return root;
+    return testing_support::CopyProgramFolder(testing_support::TestFolder() / name);
 }
 
 // The files the program saved last read back with the readers.
@@ -1520,7 +1518,7 @@ void ExpectFilesReadBack(const fs::path& folder) {
 // games, names, the help, "Exit" and closing the window all reached.
 TEST(Monkey, RandomInputAcrossEveryScreen) {
     const MonkeyOptions options = OptionsFromEnvironment();
-    const fs::path folder = CopyProgramFolder("random_input_" + std::to_string(options.seed));
+    const fs::path folder = CopyProgramFolder("Zarvellion");
     Monkey monkey(options, folder);
     {
         const RealTimeWatchdog watchdog(options.seed, options.realLimitSeconds,

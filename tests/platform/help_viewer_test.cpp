@@ -16,6 +16,7 @@
 #include "platform/backend/key_codes.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
+#include "support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -47,14 +48,8 @@ public:
     std::vector<int> keys;
 };
 
-fs::path TestDir() {
-    fs::path dir = fs::path(ZV_TEST_OUTPUT) / "help_viewer_test";
-    fs::create_directories(dir);
-    return dir;
-}
-
 fs::path WriteHelp(const std::string& name, const std::string& text) {
-    fs::path path = TestDir() / name;
+    const fs::path path = testing_support::TestFolder() / name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -346,17 +341,15 @@ TEST_F(HelpViewerTest, DraggingTheThumbScrolls) {
 }
 
 TEST_F(HelpViewerTest, MissingOrUnreadableFileShowsAMessageNamingIt) {
-    const fs::path missing = TestDir() / "no such file.hlp";
-    fs::remove(missing);
-    const fs::path directory = TestDir() / "a folder.hlp";
+    const fs::path folder = testing_support::TestFolder();
+    const fs::path missing = folder / "no such file.hlp";
+    const fs::path directory = folder / "a folder.hlp";
     fs::create_directories(directory);
     // Nothing but an ordinary file of a help text's size is read, and nothing is waited on (the
     // alarm ends the test process should the viewer wait on the pipe).
-    const fs::path pipe = TestDir() / "a pipe.hlp";
-    fs::remove(pipe);
+    const fs::path pipe = folder / "a pipe.hlp";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-    const fs::path zero = TestDir() / "zero.hlp";
-    fs::remove(zero);
+    const fs::path zero = folder / "zero.hlp";
     fs::create_symlink("/dev/zero", zero);
     const fs::path huge = WriteHelp("huge.hlp", "# Huge\n");
     fs::resize_file(huge, std::uintmax_t{17} << 20);  // a hole: no disk space, nothing to read

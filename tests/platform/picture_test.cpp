@@ -1,9 +1,7 @@
 #include "platform/picture.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +18,8 @@
 
 #include "platform/picture_writer.h"
 #include "platform/vb/runtime_error.h"
+#include "support/test_folder.h"
+#include "support/unprivileged.h"
 
 namespace zv {
 namespace {
@@ -72,8 +72,7 @@ TEST(PictureTest, LoadsJpegCloseToItsColour) {
 }
 
 TEST(PictureTest, RecognisesTheFormatByContentNotByName) {
-    const fs::path dir = fs::path(ZV_TEST_OUTPUT) / "picture_test";
-    fs::create_directories(dir);
+    const fs::path dir = testing_support::TestFolder();
     const fs::path misnamed = dir / "really_a_png.gif";
     fs::copy_file(kFixtures / "pixels.png", misnamed, fs::copy_options::overwrite_existing);
     EXPECT_EQ(LoadPicture(misnamed), LoadPicture(kFixtures / "pixels.png"));
@@ -134,13 +133,10 @@ TEST(PictureTest, FileThatIsNoPictureIsError481) {
 // A named pipe or a device in a picture's place is error 75, at once: the loader never waits
 // for a writer nor reads without end. (The alarm ends the test process should it wait.)
 TEST(PictureTest, ANamedPipeOrADeviceIsError75) {
-    const fs::path dir = fs::path(ZV_TEST_OUTPUT) / "picture_test";
-    fs::create_directories(dir);
+    const fs::path dir = testing_support::TestFolder();
     const fs::path pipe = dir / "pipe.gif";
-    fs::remove(pipe);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     const fs::path zero = dir / "zero.png";
-    fs::remove(zero);
     fs::create_symlink("/dev/zero", zero);
     ::alarm(10);
     for (const fs::path& path : {pipe, zero, fs::path("/dev/urandom")}) {
@@ -150,37 +146,24 @@ TEST(PictureTest, ANamedPipeOrADeviceIsError75) {
     ::alarm(0);
 }
 
-// The error LoadPicture raises for path as a user without privileges, so that permissions
-// apply: in a child process with the user and group id 65534 (nobody) when the test runs as
-// root, as CI does, and directly otherwise. 0 for none; 254 when the error names another file.
+// The error LoadPicture raises for path as a user without privileges; 254 when the error names
+// another file.
 int LoadErrorAsUnprivilegedUser(const fs::path& path) {
-    const auto errorOf = [&path] {
+    return testing_support::RunUnprivileged([&path] {
         try {
             LoadPicture(path);
             return 0;
         } catch (const vb::RuntimeError& e) {
             return e.File() == path.string() ? e.Code() : 254;
         }
-    };
-    if (::geteuid() != 0) return errorOf();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        constexpr id_t kNobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-            ::_exit(255);
-        }
-        ::_exit(errorOf());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    });
 }
 
 // A picture that is there but that this user may not read is error 75 naming it, as a data
 // file would be, not "File not found"; one in a folder this user may not enter as well.
 TEST(PictureTest, APictureThisUserMayNotReadIsError75) {
-    const fs::path dir = fs::path(ZV_TEST_OUTPUT) / "picture_test" / "unreadable";
-    fs::create_directories(dir);
+    const testing_support::ReachableFolder folder;
+    const fs::path& dir = folder.Path();
     const fs::path locked = dir / "locked.png";
     fs::copy_file(kFixtures / "pixels.png", locked, fs::copy_options::overwrite_existing);
     fs::permissions(locked, fs::perms::none);
@@ -194,14 +177,12 @@ TEST(PictureTest, APictureThisUserMayNotReadIsError75) {
     EXPECT_EQ(LoadErrorAsUnprivilegedUser(locked), 75);
     EXPECT_EQ(LoadErrorAsUnprivilegedUser(inClosed), 75);
     EXPECT_EQ(LoadErrorAsUnprivilegedUser(dir / "missing.png"), 53) << "a missing file stays 53";
-    fs::permissions(closed, fs::perms::owner_all);
 }
 
 // A file larger than the decoder takes (2 GiB) is no picture it can load: error 481, found from
 // the file's size, without reading it.
 TEST(PictureTest, AFileLargerThanTheDecoderTakesIsError481Unread) {
-    const fs::path dir = fs::path(ZV_TEST_OUTPUT) / "picture_test";
-    fs::create_directories(dir);
+    const fs::path dir = testing_support::TestFolder();
     const fs::path huge = dir / "huge.png";
     fs::copy_file(kFixtures / "pixels.png", huge, fs::copy_options::overwrite_existing);
     fs::resize_file(huge, std::uintmax_t{2} << 30);  // a hole after the picture: no disk space
@@ -223,9 +204,7 @@ gdi::OwnedSurface Gradient(int width, int height) {
 }
 
 fs::path OutputFile(const std::string& name) {
-    const fs::path dir = fs::path(ZV_TEST_OUTPUT) / "picture_test";
-    fs::create_directories(dir);
-    return dir / name;
+    return testing_support::TestFolder() / name;
 }
 
 using Bytes = std::vector<std::uint8_t>;

@@ -38,14 +38,14 @@ public:
     forms::Form nameEntry;
 };
 
-/// A play screen on a headless screen, with the shared records read from the program folder
-/// the build wrote (its settings, level 1, background 1 and the classic ball set), as the
+/// A play screen on a headless screen, with the shared records read from the generated files,
+/// never played (their settings, level 1, background 1 and the classic ball set), as the
 /// start-up leaves them. Tests change the records they need before they start a game. A test
 /// may give another program folder of the same files, such as golden::QuietProgramFolder().
 class GameFixture : public ::testing::Test {
 protected:
     explicit GameFixture(int width = 1024, int height = 768,
-                         const std::filesystem::path& folder = ZV_PROGRAM_FOLDER)
+                         const std::filesystem::path& folder = ZV_GENERATED_FOLDER)
         : headless(width, height, 1000), app(headless), context(app, folder), screens(app) {
         SharedRecords& r = context.records;
         r.highScores.HsScore(0) = 999999999;

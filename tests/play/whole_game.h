@@ -3,8 +3,8 @@
 // Whole games as data. A row names a scripted user's steps and what the run must end with: the
 // game's end (won or lost, the counters, the play clock), the sounds, and what the settings and
 // high-score files hold afterwards. Each row runs the whole program as main does (RunProgram),
-// from the start-up on the headless backend and its own copy of the program folder the build
-// wrote, driven by input events only: clicks at the controls' screen positions, keys and typed
+// from the start-up on the headless backend and its own copy of the generated program folder,
+// driven by input events only: clicks at the controls' screen positions, keys and typed
 // text.
 //
 // The script: steps separated by ';'. The user looks at the screen every 100 ms. A step that
@@ -67,6 +67,8 @@
 #include "play/game.h"
 #include "shared/game_context.h"
 #include "support/play_state.h"
+#include "support/program_copy.h"
+#include "support/test_folder.h"
 
 namespace zv::testing_support {
 
@@ -286,18 +288,10 @@ inline void WriteFileBytes(const std::filesystem::path& path, const std::string&
 
 }  // namespace whole_game_detail
 
-/// A copy of the program folder the build wrote, as a row sets it up: the data files, pictures,
-/// sounds and help, without the program itself.
+/// A program folder of the test's own, copied from the generated files, as a row sets it up.
 inline std::filesystem::path CopyProgramFolder(const GameRow& row) {
-    namespace fs = std::filesystem;
-    fs::path root = fs::path(ZV_TEST_OUTPUT) / "whole_game" / row.name;
-    fs::remove_all(root);
-    fs::create_directories(root);
-    for (const auto& entry : fs::directory_iterator(ZV_PROGRAM_FOLDER)) {
-        const std::string file = entry.path().filename().string();
-        if (entry.is_regular_file() && (file == "zarvellion" || file.starts_with("."))) continue;
-        fs::copy(entry.path(), root / file, fs::copy_options::recursive);
-    }
+    const std::filesystem::path root =
+        testing_support::CopyProgramFolder(testing_support::TestFolder() / "Zarvellion");
     if (row.difficulty > 0) {
         Settings settings;
         ReadSettingsFile(root / "Zarvellion.cfg", settings);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,11 +21,14 @@
 #include <vector>
 
 #include "platform/vb/runtime_error.h"
+#include "support/test_folder.h"
+#include "support/unprivileged.h"
 
 namespace zv::vb {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ErrorAsUnprivilegedUser;
 
 // Runs call and expects a RuntimeError with the given number that names file.
 template <typename Call>
@@ -52,25 +54,11 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-// A fresh folder per test, named after it, removed (with its permissions restored) afterwards.
+// A fresh folder per test that the unprivileged user of some tests can reach too.
 class DataFileFolder : public testing::Test {
 protected:
-    void SetUp() override {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::path(ZV_TEST_OUTPUT) / "datafile" /
-                  (std::string(test->test_suite_name()) + "_" + test->name());
-        std::error_code ignored;
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(folder_, ignored);
-    }
-
-    fs::path folder_;
+    testing_support::ReachableFolder reachable_;
+    const fs::path folder_ = reachable_.Path();
 };
 
 // ---- Writer ---------------------------------------------------------------------------------
@@ -427,35 +415,6 @@ TEST_F(DataFileOpen, OtherOpenFailuresArePathFileAccessError) {
                     tooLong.string());
 }
 
-// Runs call as a user without privileges, so that permissions apply: in a child process with
-// the user and group id 65534 (nobody) and the given supplementary groups when the test runs as
-// root, as CI does, and directly otherwise. The result is the number of the run-time error
-// raised, or 0.
-int ErrorAsUnprivilegedUser(const std::function<void()>& call,
-                            const std::vector<gid_t>& groups = {}) {
-    const auto errorOf = [&call] {
-        try {
-            call();
-            return 0;
-        } catch (const RuntimeError& error) {
-            return error.Code();
-        }
-    };
-    if (::geteuid() != 0) return errorOf();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        constexpr id_t kNobody = 65534;
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kNobody) != 0 ||
-            ::setuid(kNobody) != 0) {
-            ::_exit(255);
-        }
-        ::_exit(errorOf());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 TEST_F(DataFileOpen, AnUnreadableFileIsPathFileAccessError) {
     const fs::path path = folder_ / "Level.cfg";
     WriteBytes(path, "1\r\n");
@@ -592,7 +551,7 @@ std::locale GermanLocale() {
         return std::locale("de_DE.UTF-8");
     } catch (const std::runtime_error&) {
     }
-    const fs::path folder = fs::temp_directory_path() / "zv_datafile_test_locales";
+    const fs::path folder = testing_support::TestFolder() / "locales";
     fs::create_directories(folder);
     const fs::path compiled = folder / "de_DE.UTF-8";
     if (!fs::exists(compiled / "LC_NUMERIC")) {

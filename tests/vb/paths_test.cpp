@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
+
+#include "support/test_folder.h"
 
 namespace zv::vb {
 namespace {
@@ -18,10 +19,7 @@ namespace fs = std::filesystem;
 class ResolvePathTest : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(testing::TempDir()) /
-                ("zv_paths_" +
-                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
+        root_ = testing_support::TestFolder();
         fs::create_directories(root_ / "Graphics" / "Backgrounds");
         fs::create_directories(root_ / "graphics2");
         fs::create_directories(root_ / "Data");
@@ -31,11 +29,6 @@ protected:
         Touch("Data/README.txt");
         Touch("Data/Readme.txt");
         Touch("Data/readme.TXT");
-    }
-
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     void Touch(const std::string& relative) { std::ofstream(root_ / relative) << "x"; }
@@ -94,8 +87,7 @@ TEST_F(ResolvePathTest, PrefersAnExactMatchThenTheFirstInSortedOrder) {
 }
 
 TEST(ResolvePathMissingFolderTest, DoesNotThrowForAFolderThatIsNotThere) {
-    const fs::path folder = fs::path(testing::TempDir()) / "zv_paths_no_such_folder";
-    fs::remove_all(folder);
+    const fs::path folder = testing_support::TestFolder() / "no_such_folder";
     EXPECT_EQ(ResolvePath(folder, "\\Graphics\\a.gif"), folder / "Graphics" / "a.gif");
 }
 
