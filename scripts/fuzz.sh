@@ -56,7 +56,7 @@ build_targets=()
 for target in "${targets[@]}"; do
     build_targets+=("zv_${target}_fuzz")
     case "$target" in
-        picture | help) build_targets+=(zv_program_folder) ;;
+        picture | help) build_targets+=(zv_program_folder) ;;  # writes $build/generated
         property_bag) build_targets+=(zv_property_bag_seeds) ;;
     esac
 done
@@ -71,7 +71,7 @@ cmake --build "$build" --target "${build_targets[@]}" -j "$(nproc)"
 # Writes the seeds of a target that come from the build into build-fuzz/seeds/<target>/.
 take_seeds() {
     local seeds="$build/seeds/$1"
-    local folder="$build/Zarvellion"
+    local folder="$build/generated"
     rm -rf "$seeds"
     mkdir -p "$seeds"
     case "$1" in
