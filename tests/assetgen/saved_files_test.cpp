@@ -160,6 +160,7 @@ TEST_P(SavedFilesTest, StayAsTheyStandWhileTheRestIsRefreshed) {
     MakeOutdated(program);
     GetParam().play(program, other);
     std::vector<std::optional<Standing>> before;
+    before.reserve(kSaved.size());
     for (const std::string& file : kSaved) before.push_back(StandingAt(program / file));
     const std::string otherBefore = ReadBytes(other / "Zarvellion.hs");
 

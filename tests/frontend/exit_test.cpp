@@ -68,7 +68,7 @@ protected:
           screens(context) {}
 
     static fs::path CopyProgramFolder() {
-        const fs::path root =
+        fs::path root =
             testing_support::CopyProgramFolder(testing_support::TestFolder() / "Zarvellion");
         WriteBytes(root / "Zarvellion.cfg", "1,1,1,1,15,600,3000,#TRUE#\r\n");
         return root;

@@ -54,7 +54,7 @@ protected:
 
     // A program folder of the test's own with the game in it: the game's folder is its own.
     static fs::path CopyProgram() {
-        const fs::path root = testing_support::CopyProgramFolder(
+        fs::path root = testing_support::CopyProgramFolder(
             testing_support::TestFolder() / "Zarvellion", ZV_GAME);
         std::ofstream(root / "Zarvellion.cfg", std::ios::binary | std::ios::trunc)
             << "1,1,1,1,15,600,3000,#TRUE#\r\n";

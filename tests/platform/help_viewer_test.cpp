@@ -49,7 +49,7 @@ public:
 };
 
 fs::path WriteHelp(const std::string& name, const std::string& text) {
-    const fs::path path = testing_support::TestFolder() / name;
+    fs::path path = testing_support::TestFolder() / name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }

@@ -290,7 +290,7 @@ inline void WriteFileBytes(const std::filesystem::path& path, const std::string&
 
 /// A program folder of the test's own, copied from the generated files, as a row sets it up.
 inline std::filesystem::path CopyProgramFolder(const GameRow& row) {
-    const std::filesystem::path root =
+    std::filesystem::path root =
         testing_support::CopyProgramFolder(testing_support::TestFolder() / "Zarvellion");
     if (row.difficulty > 0) {
         Settings settings;

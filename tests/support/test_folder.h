@@ -42,7 +42,7 @@ inline std::filesystem::path TestFolder() {
         if (c == '/') c = '-';
     }
     const fs::path program = fs::read_symlink("/proc/self/exe");
-    const fs::path folder = program.parent_path() / (program.filename().string() + "_files") / name;
+    fs::path folder = program.parent_path() / (program.filename().string() + "_files") / name;
 
     static const bool listening = [&unit] {
         unit.listeners().Append(new test_folder_detail::ForgetTheEmptiedFolder);
