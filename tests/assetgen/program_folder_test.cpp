@@ -26,6 +26,7 @@
 #include "platform/vb/paths.h"
 #include "platform/vb/runtime_error.h"
 #include "platform/vb/variant.h"
+#include "support/file_bytes.h"
 #include "support/test_folder.h"
 
 namespace zv {
@@ -44,17 +45,11 @@ namespace fs = std::filesystem;
 using gdi::kBlack;
 using gdi::kWhite;
 using gdi::OwnedSurface;
+using testing_support::ReadBytes;
 
 // The generator's files as the build wrote them, never played.
 const fs::path kFolder = fs::path(ZV_GENERATED_FOLDER);
 const fs::path kGenerator = fs::path(ZV_ASSETGEN);
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(fs::file_size(path), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
 
 // A gtest parameter name from a file name: letters and digits only.
 std::string TestName(std::string_view text) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/program_copy.h"
 #include "support/test_folder.h"
 
@@ -30,24 +31,14 @@ namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadBytes;
 using testing_support::TestFolder;
+using testing_support::WriteBytes;
 
 const fs::path kGenerated = ZV_GENERATED_FOLDER;
 const fs::path kPlayed = ZV_PLAYED_FILES;
 // The files the game saves into its folder.
 const std::vector<std::string> kSaved{"Zarvellion.cfg", "Zarvellion.hs"};
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";

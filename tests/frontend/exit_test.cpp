@@ -25,6 +25,7 @@
 #include "play/game.h"
 #include "shared/game_context.h"
 #include "support/control_centre.h"
+#include "support/file_bytes.h"
 #include "support/program_copy.h"
 #include "support/test_folder.h"
 
@@ -32,19 +33,10 @@ namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 using backend::kKeyEscape;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Every file directly in a folder with its bytes.
 std::map<std::string, std::string> FilesIn(const fs::path& folder) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/program_copy.h"
 #include "support/test_folder.h"
 
@@ -24,14 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::Child;
 using testing_support::Clock;
+using testing_support::ReadBytes;
 using testing_support::VirtualDisplay;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::map<std::string, std::string> FilesIn(const fs::path& folder) {
     std::map<std::string, std::string> files;

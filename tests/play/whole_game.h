@@ -66,6 +66,7 @@
 #include "platform/vb/numbers.h"
 #include "play/game.h"
 #include "shared/game_context.h"
+#include "support/file_bytes.h"
 #include "support/play_state.h"
 #include "support/program_copy.h"
 #include "support/test_folder.h"
@@ -273,21 +274,6 @@ inline std::optional<std::vector<Step>> ParseScript(std::string_view script, std
 
 // ---- The program ---------------------------------------------------------------------------
 
-namespace whole_game_detail {
-
-inline std::string FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-inline void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-}  // namespace whole_game_detail
-
 /// A program folder of the test's own, copied from the generated files, as a row sets it up.
 inline std::filesystem::path CopyProgramFolder(const GameRow& row) {
     std::filesystem::path root =
@@ -296,13 +282,13 @@ inline std::filesystem::path CopyProgramFolder(const GameRow& row) {
         Settings settings;
         ReadSettingsFile(root / "Zarvellion.cfg", settings);
         settings.Difficulty = static_cast<std::int16_t>(row.difficulty);
-        whole_game_detail::WriteFileBytes(root / "Zarvellion.cfg", SettingsFileText(settings));
+        testing_support::WriteBytes(root / "Zarvellion.cfg", SettingsFileText(settings));
     }
     if (row.lowestScore > 0) {
         HighScores table;
         ReadHighScoreFile(root / "Zarvellion.hs", table);
         for (int k = 1; k <= 10; ++k) table.HsScore(k) = row.lowestScore + 100 * (10 - k);
-        whole_game_detail::WriteFileBytes(root / "Zarvellion.hs", HighScoreFileText(table));
+        testing_support::WriteBytes(root / "Zarvellion.hs", HighScoreFileText(table));
     }
     return root;
 }
@@ -883,15 +869,16 @@ inline void CompareFiles(const GameRow& row, const std::filesystem::path& folder
                          const std::string& tableBytes, const std::string& settingsBytes,
                          const HighScores& before, const SeenEnd& seen,
                          const Settings& settingsHeld, Differences& d) {
-    using whole_game_detail::FileBytes;
     const std::filesystem::path tableFile = folder / "Zarvellion.hs";
     const std::filesystem::path settingsFile = folder / "Zarvellion.cfg";
     if (!row.files.saved) {
-        if (FileBytes(tableFile) != tableBytes) d.Add("the high-score file changed");
-        if (FileBytes(settingsFile) != settingsBytes) d.Add("the settings file changed");
+        if (testing_support::ReadBytes(tableFile) != tableBytes)
+            d.Add("the high-score file changed");
+        if (testing_support::ReadBytes(settingsFile) != settingsBytes)
+            d.Add("the settings file changed");
         return;
     }
-    if (FileBytes(settingsFile) != SettingsFileText(settingsHeld)) {
+    if (testing_support::ReadBytes(settingsFile) != SettingsFileText(settingsHeld)) {
         d.Add("the settings file does not hold the settings as the program held them");
     }
     Settings saved;
@@ -940,8 +927,8 @@ inline void PlayRow(const GameRow& row) {
     ASSERT_TRUE(steps.has_value()) << "row " << row.name << ": " << error;
 
     const std::filesystem::path folder = CopyProgramFolder(row);
-    const std::string tableBytes = whole_game_detail::FileBytes(folder / "Zarvellion.hs");
-    const std::string settingsBytes = whole_game_detail::FileBytes(folder / "Zarvellion.cfg");
+    const std::string tableBytes = testing_support::ReadBytes(folder / "Zarvellion.hs");
+    const std::string settingsBytes = testing_support::ReadBytes(folder / "Zarvellion.cfg");
     HighScores tableBefore;
     ReadHighScoreFile(folder / "Zarvellion.hs", tableBefore);
 

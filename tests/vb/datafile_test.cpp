@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/vb/runtime_error.h"
+#include "support/file_bytes.h"
 #include "support/test_folder.h"
 #include "support/unprivileged.h"
 
@@ -29,6 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ErrorAsUnprivilegedUser;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 // Runs call and expects a RuntimeError with the given number that names file.
 template <typename Call>
@@ -40,18 +43,6 @@ void ExpectFileError(Call call, ErrorNumber number, const std::string& file) {
         EXPECT_EQ(error.Number(), number);
         EXPECT_EQ(error.File(), file);
     }
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(fs::file_size(path), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
 }
 
 // A fresh folder per test that the unprivileged user of some tests can reach too.

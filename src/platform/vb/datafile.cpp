@@ -334,15 +334,11 @@ namespace {
 
 // Gives the new file the old one's owner and group, as far as this process may: only a
 // privileged process may give a file away, but any owner may give it to a group it belongs to.
-// What cannot be kept is this user's, which is no reason not to save. Returns whether both
-// were kept.
-bool KeepOwner(int fd, const struct stat& old) {
-    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return true;
-    if (::fchown(fd, old.st_uid, old.st_gid) == 0) return true;
-    if (old.st_gid != ::getegid() && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-        return false;
-    }
-    return old.st_uid == ::geteuid();
+// What cannot be kept is this user's, which is no reason not to save.
+void KeepOwner(int fd, const struct stat& old) {
+    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return;
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
+    if (old.st_gid != ::getegid()) ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
 }
 
 // Writes content to a new temporary file beside path and renames it over path.

@@ -146,9 +146,10 @@ bool MayReplace(const std::filesystem::path& path);
 
 /// @brief The file that saving to path replaces: path itself, or, where path is a symbolic
 /// link, the file it leads to (through links to links, each relative one taken from the folder
-/// of the link, as far as the system follows links in a path). The file need not exist: a link that
-/// leads nowhere leads to the file that saving creates. Where the links go round in a loop, or on
-/// past the system's limit, the last link reached is returned, and saving to it fails.
+/// of the link, as far as the system follows links in a path). The file need not exist: a link
+/// that leads nowhere leads to the file that saving creates. Where the links go round in a
+/// loop, or on past the system's limit, the last link reached is returned, and saving to it
+/// fails.
 std::filesystem::path SavedFileOf(const std::filesystem::path& path);
 
 /// @brief Replaces each file by its content, in order, without ever leaving one half-written.
